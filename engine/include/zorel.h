@@ -1,0 +1,86 @@
+/*
+ * zorel: the Kolmira typing engine, C interface.
+ *
+ * Three opaque handles (configuration, context, suggestion) and owned
+ * NUL-terminated UTF-8 strings. Every string returned here is a fresh copy
+ * owned by the caller and released with zorel_string_free(). Misuse (a null
+ * handle, a wrong suggestion variant, an index out of range, an undefined key
+ * code) stops the process with an assertion message.
+ */
+#ifndef ZOREL_H
+#define ZOREL_H
+
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(ZOREL_BUILDING)
+#define ZOREL_API __attribute__((visibility("default")))
+#else
+#define ZOREL_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct ZorelConfig ZorelConfig;
+typedef struct ZorelContext ZorelContext;
+typedef struct ZorelSuggestion ZorelSuggestion;
+
+/* Modifier flags passed with a key. */
+#define ZOREL_MODIFIER_SHIFT ((uint8_t)1)
+#define ZOREL_MODIFIER_ALTGR ((uint8_t)2)
+
+/* Key codes: the main-keyboard code typing a printable ASCII character
+ * (33..126), or 0 for anything else (0 is not a key code). */
+ZOREL_API uint16_t tenvo_keycode_for_char(uint32_t c);
+
+/* Configuration. */
+ZOREL_API ZorelConfig* zorel_config_new(void);
+ZOREL_API void zorel_config_free(ZorelConfig* config);
+ZOREL_API bool zorel_config_set_layout_file(ZorelConfig* config, const char* path);
+ZOREL_API bool zorel_config_set_database_dir(ZorelConfig* config, const char* path);
+ZOREL_API bool zorel_config_set_user_dir(ZorelConfig* config, const char* path);
+ZOREL_API void zorel_config_set_suggestion_include_english(ZorelConfig* config, bool on);
+ZOREL_API void zorel_config_set_phonetic_suggestion(ZorelConfig* config, bool on);
+ZOREL_API void zorel_config_set_fixed_suggestion(ZorelConfig* config, bool on);
+ZOREL_API void zorel_config_set_fixed_auto_vowel(ZorelConfig* config, bool on);
+ZOREL_API void zorel_config_set_fixed_auto_chandra(ZorelConfig* config, bool on);
+ZOREL_API void zorel_config_set_fixed_traditional_kar(ZorelConfig* config, bool on);
+ZOREL_API void zorel_config_set_fixed_old_reph(ZorelConfig* config, bool on);
+ZOREL_API void zorel_config_set_fixed_numpad(ZorelConfig* config, bool on);
+ZOREL_API void zorel_config_set_fixed_old_kar_order(ZorelConfig* config, bool on);
+ZOREL_API void zorel_config_set_ansi_encoding(ZorelConfig* config, bool on);
+ZOREL_API void zorel_config_set_smart_quote(ZorelConfig* config, bool on);
+
+/* Context. */
+ZOREL_API ZorelContext* zorel_context_new_with_config(const ZorelConfig* config);
+ZOREL_API void zorel_context_free(ZorelContext* context);
+ZOREL_API void zorel_context_update_engine(ZorelContext* context, const ZorelConfig* config);
+ZOREL_API ZorelSuggestion* zorel_get_suggestion_for_key(ZorelContext* context, uint16_t key,
+                                                        uint8_t modifier, uint8_t selection);
+ZOREL_API ZorelSuggestion* zorel_context_backspace_event(ZorelContext* context, bool ctrl);
+ZOREL_API void zorel_context_candidate_committed(ZorelContext* context, size_t index);
+ZOREL_API bool zorel_context_ongoing_input_session(ZorelContext* context);
+ZOREL_API void zorel_context_finish_input_session(ZorelContext* context);
+
+/* Suggestion. */
+ZOREL_API void zorel_suggestion_free(ZorelSuggestion* suggestion);
+ZOREL_API bool zorel_suggestion_is_lonely(const ZorelSuggestion* suggestion);
+ZOREL_API bool zorel_suggestion_is_empty(const ZorelSuggestion* suggestion);
+ZOREL_API size_t zorel_suggestion_get_length(const ZorelSuggestion* suggestion);
+ZOREL_API char* zorel_suggestion_get_suggestion(const ZorelSuggestion* suggestion, size_t index);
+ZOREL_API char* zorel_suggestion_get_auxiliary_text(const ZorelSuggestion* suggestion);
+ZOREL_API size_t zorel_suggestion_previously_selected_index(const ZorelSuggestion* suggestion);
+ZOREL_API char* zorel_suggestion_get_lonely_suggestion(const ZorelSuggestion* suggestion);
+ZOREL_API char* zorel_suggestion_get_pre_edit_text(const ZorelSuggestion* suggestion, size_t index);
+
+/* Strings. */
+ZOREL_API void zorel_string_free(char* string);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZOREL_H */

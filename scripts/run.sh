@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release configuration and runs
+# kolmira with the given arguments.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$root/scripts/deps.sh"
+cd "$root"
+{
+  cmake --preset release
+  cmake --build --preset release --target kolmira -j"$(nproc)"
+} >&2
+exec "$root/build/release/tools/kolmira/kolmira" "$@"

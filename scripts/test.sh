@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs the whole test suite twice:
+# the release build, and the build with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$root/scripts/deps.sh"
+cd "$root"
+jobs=$(nproc)
+for preset in release asan; do
+  echo "== $preset build" >&2
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j"$jobs"
+  echo "== $preset tests" >&2
+  ctest --preset "$preset" -j"$jobs"
+done
