@@ -1,0 +1,34 @@
+// UTF-8 helpers shared by the engine's text code. Malformed bytes are never
+// an error: each one decodes on its own as U+FFFD, so every input can be
+// walked character by character and copied back byte for byte.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zorel::utf8 {
+
+inline constexpr char32_t REPLACEMENT = 0xFFFD;
+
+// Decodes the character that starts at byte `pos` and moves `pos` past it.
+// Precondition: pos < text.size().
+char32_t decode_next(std::string_view text, std::size_t& pos);
+
+// Byte length of the character that starts at `pos` (1 for a malformed byte).
+std::size_t char_length(std::string_view text, std::size_t pos);
+
+// Byte offset where the last character of `text` starts (0 when empty).
+std::size_t last_char_start(std::string_view text);
+
+// The first / last character of `text`, or 0 when it is empty.
+char32_t first_char(std::string_view text);
+char32_t last_char(std::string_view text);
+
+// Appends `c` encoded as UTF-8.
+void append(std::string& out, char32_t c);
+
+// Number of characters in `text`.
+std::size_t length(std::string_view text);
+
+}  // namespace zorel::utf8
