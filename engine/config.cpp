@@ -1,0 +1,85 @@
+#include "engine/config.h"
+
+#include "engine/utf8_validate.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace zorel {
+namespace {
+
+bool path_exists(std::string_view path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(std::filesystem::path(path), error);
+}
+
+std::string join(const std::string& directory, std::string_view name) {
+    return (std::filesystem::path(directory) / name).string();
+}
+
+// The variable's value when it is set and valid UTF-8.
+std::optional<std::string> environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || !is_valid_utf8(value)) return std::nullopt;
+    return std::string(value);
+}
+
+}  // namespace
+
+Config::Config() : user_dir_(get_user_data_dir()) {}
+
+bool Config::set_layout_file_path(std::string_view path) {
+    if (path != PHONETIC_LAYOUT && !path_exists(path)) return false;
+    layout_ = path;
+    return true;
+}
+
+bool Config::set_database_dir(std::string_view path) {
+    if (!path_exists(path)) return false;
+    database_dir_ = path;
+    return true;
+}
+
+bool Config::set_user_dir(std::string_view path) {
+    if (!path_exists(path)) return false;
+    user_dir_ = path;
+    return true;
+}
+
+std::optional<nlohmann::json> Config::get_layout() const {
+    if (is_phonetic()) return std::nullopt;
+    std::ifstream file(std::filesystem::path(layout_), std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad() || !is_valid_utf8(text)) return std::nullopt;
+    nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded()) return std::nullopt;
+    if (!document.is_object()) return nlohmann::json();
+    const auto member = document.find("layout");
+    if (member == document.end()) return nlohmann::json();
+    return *member;
+}
+
+std::string Config::get_user_phonetic_selection_data() const {
+    return join(user_dir_, "phonetic-candidate-selection.json");
+}
+
+std::string Config::get_user_phonetic_autocorrect() const {
+    return join(user_dir_, "autocorrect.json");
+}
+
+std::string Config::get_autocorrect_data() const { return join(database_dir_, "autocorrect.json"); }
+
+std::string Config::get_suffix_data_path() const { return join(database_dir_, "suffix.json"); }
+
+std::string get_user_data_dir() {
+    if (auto xdg = environment("XDG_DATA_HOME")) return *xdg + "/mukharo-keyboard";
+    if (auto home = environment("HOME")) return *home + "/.local/share" + "/mukharo-keyboard";
+    if (auto local = environment("localappdata")) return *local + "\\Mukharo";
+    return {};
+}
+
+}  // namespace zorel

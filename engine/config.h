@@ -1,0 +1,99 @@
+// The engine configuration: which layout to type with, where the data and
+// the user's own files live, and the options of the typing methods. A plain
+// value: every context keeps its own copy.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zorel {
+
+// The layout identifier that selects the phonetic method; any other layout
+// value is the path of a fixed-layout file.
+inline constexpr std::string_view PHONETIC_LAYOUT = "tenvo_phonetic";
+
+class Config {
+public:
+    // Every option off except smart quotes; empty layout and database
+    // directory; the user directory from get_user_data_dir().
+    Config();
+
+    // Stores "tenvo_phonetic" as is, any other path only when it names an
+    // existing file system object. A refused path leaves the layout as it was.
+    bool set_layout_file_path(std::string_view path);
+    // Store the directory only when it exists; otherwise keep the old one.
+    bool set_database_dir(std::string_view path);
+    bool set_user_dir(std::string_view path);
+
+    void set_suggestion_include_english(bool on) { suggestion_include_english_ = on; }
+    void set_phonetic_suggestion(bool on) { phonetic_suggestion_ = on; }
+    void set_fixed_suggestion(bool on) { fixed_suggestion_ = on; }
+    void set_fixed_auto_vowel(bool on) { fixed_auto_vowel_ = on; }
+    void set_fixed_auto_chandra(bool on) { fixed_auto_chandra_ = on; }
+    void set_fixed_traditional_kar(bool on) { fixed_traditional_kar_ = on; }
+    void set_fixed_old_reph(bool on) { fixed_old_reph_ = on; }
+    void set_fixed_numpad(bool on) { fixed_numpad_ = on; }
+    void set_fixed_old_kar_order(bool on) { fixed_old_kar_order_ = on; }
+    void set_ansi_encoding(bool on) { ansi_encoding_ = on; }
+    void set_smart_quote(bool on) { smart_quote_ = on; }
+
+    const std::string& get_layout_file_path() const { return layout_; }
+    const std::string& get_database_dir() const { return database_dir_; }
+    const std::string& get_user_dir() const { return user_dir_; }
+    bool get_suggestion_include_english() const { return suggestion_include_english_; }
+    bool get_phonetic_suggestion() const { return phonetic_suggestion_; }
+    bool get_fixed_suggestion() const { return fixed_suggestion_; }
+    bool get_fixed_auto_vowel() const { return fixed_auto_vowel_; }
+    bool get_fixed_auto_chandra() const { return fixed_auto_chandra_; }
+    bool get_fixed_traditional_kar() const { return fixed_traditional_kar_; }
+    bool get_fixed_old_reph() const { return fixed_old_reph_; }
+    bool get_fixed_numpad() const { return fixed_numpad_; }
+    bool get_fixed_old_kar_order() const { return fixed_old_kar_order_; }
+    bool get_ansi_encoding() const { return ansi_encoding_; }
+    bool get_smart_quote() const { return smart_quote_; }
+
+    // Whether the layout is the phonetic scheme (whole-string byte match).
+    bool is_phonetic() const { return layout_ == PHONETIC_LAYOUT; }
+
+    // The "layout" member of the layout file. Empty for the phonetic layout,
+    // an unreadable file or text that is not JSON; JSON null when the
+    // document has no such member or is not an object.
+    std::optional<nlohmann::json> get_layout() const;
+
+    // user_dir / "phonetic-candidate-selection.json"
+    std::string get_user_phonetic_selection_data() const;
+    // user_dir / "autocorrect.json"
+    std::string get_user_phonetic_autocorrect() const;
+    // database_dir / "autocorrect.json"
+    std::string get_autocorrect_data() const;
+    // database_dir / "suffix.json"
+    std::string get_suffix_data_path() const;
+
+    bool operator==(const Config&) const = default;
+
+private:
+    std::string layout_;
+    std::string database_dir_;
+    std::string user_dir_;
+    bool suggestion_include_english_ = false;
+    bool phonetic_suggestion_ = false;
+    bool fixed_suggestion_ = false;
+    bool fixed_auto_vowel_ = false;
+    bool fixed_auto_chandra_ = false;
+    bool fixed_traditional_kar_ = false;
+    bool fixed_old_reph_ = false;
+    bool fixed_numpad_ = false;
+    bool fixed_old_kar_order_ = false;
+    bool ansi_encoding_ = false;
+    bool smart_quote_ = true;
+};
+
+// The default user data directory, from "XDG_DATA_HOME", else "HOME", else
+// "localappdata"; empty when none of them is set to valid UTF-8. Only
+// computes the path: the directory is not created.
+std::string get_user_data_dir();
+
+}  // namespace zorel

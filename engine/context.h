@@ -1,0 +1,52 @@
+// One engine instance: its own configuration copy, the built-in data store
+// and one typing method, to which every key, backspace, commit and session
+// query is forwarded.
+#pragma once
+
+#include "engine/config.h"
+#include "engine/data.h"
+#include "engine/guarded_cell.h"
+#include "engine/keycodes.h"
+#include "engine/method.h"
+#include "engine/suggestion.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace zorel {
+
+// The method for a configuration: the phonetic method for the phonetic
+// layout, the fixed-layout method for anything else (the empty layout too).
+std::unique_ptr<Method> make_method(const Config& config);
+
+class ZorelContext {
+public:
+    // Copies `config`, builds the data store, then the method.
+    static std::unique_ptr<ZorelContext> new_with_config(const Config& config);
+
+    explicit ZorelContext(const Config& config);
+    // For tests and tools that bring their own method.
+    ZorelContext(const Config& config, std::unique_ptr<Method> method);
+
+    Suggestion get_suggestion_for_key(KeyCode key, Modifiers modifier, std::uint8_t selection);
+    Suggestion backspace_event(bool ctrl);
+    void candidate_committed(std::size_t index);
+    bool ongoing_input_session() const;
+    void finish_input_session();
+
+    // A different layout replaces the method (dropping what was typed); the
+    // same layout lets the method refresh itself. The new configuration is
+    // copied either way; the data store is kept.
+    void update_engine(const Config& config);
+
+    const Config& config() const { return config_; }
+
+private:
+    // Declared in this order so that the method is destroyed first.
+    Config config_;
+    Data data_;
+    GuardedCell<std::unique_ptr<Method>> method_;
+};
+
+}  // namespace zorel

@@ -1,0 +1,14 @@
+#include "engine/contract.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace zorel {
+
+void contract_violation(std::string_view message) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+    std::fflush(stderr);
+    std::abort();
+}
+
+}  // namespace zorel

@@ -1,0 +1,118 @@
+#include "engine/phonetic/method.h"
+
+#include "engine/utility.h"
+
+#include <string_view>
+
+namespace zorel {
+namespace {
+
+// Typing one of these keeps the candidate the caller had highlighted: they
+// end a word rather than change it.
+bool keeps_selection(char c) {
+    constexpr std::string_view KEEPING = "!\"'),-.:;?]_}";
+    return KEEPING.find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+PhoneticMethod::PhoneticMethod() { buffer_.reserve(20); }
+
+PhoneticMethod::PhoneticMethod(const Config& config) : PhoneticMethod() {
+    LoadedTable selections = load_string_table(config.get_user_phonetic_selection_data());
+    if (selections.status == LoadedTable::Status::Loaded) selections_ = std::move(selections.table);
+
+    LoadedTable autocorrect = load_string_table(config.get_user_phonetic_autocorrect());
+    // A file we could open is remembered by its time even when it is
+    // malformed, so that only a newer version is parsed again.
+    autocorrect_modified_ = autocorrect.modified;
+    if (autocorrect.status == LoadedTable::Status::Loaded) {
+        suggestion_.set_user_autocorrect(std::move(autocorrect.table));
+    }
+}
+
+Suggestion PhoneticMethod::get_suggestion(KeyCode key, Modifiers, std::uint8_t selection,
+                                          const Data& data, const Config& config) {
+    const char c = keycode_to_char(key);
+    buffer_.push_back(c);
+    Suggestion result = create_suggestion(data, config);
+    if (!result.is_lonely() && keeps_selection(c)) result.set_previously_selected_index(selection);
+    return result;
+}
+
+Suggestion PhoneticMethod::create_suggestion(const Data& data, const Config& config) {
+    if (!config.get_phonetic_suggestion()) {
+        return Suggestion::new_lonely(suggestion_.suggest_only_phonetic(buffer_),
+                                      config.get_ansi_encoding());
+    }
+    PhoneticSuggestion::Result result = suggestion_.suggest(buffer_, data, selections_, config);
+    prev_selection_ = result.previous_selection;
+    return Suggestion::new_full(buffer_, result.ranks, prev_selection_, config.get_ansi_encoding());
+}
+
+Suggestion PhoneticMethod::backspace_event(bool ctrl, const Data& data, const Config& config) {
+    if (buffer_.empty()) return Suggestion::empty();
+    if (ctrl) {
+        buffer_.clear();
+        return Suggestion::empty();
+    }
+    buffer_.pop_back();  // the buffer holds single-byte ASCII characters only
+    if (buffer_.empty()) return Suggestion::empty();
+    return create_suggestion(data, config);
+}
+
+void PhoneticMethod::candidate_committed(std::size_t index, const Config& config) {
+    const std::vector<Rank>& ranked = suggestion_.ranked();
+    // An index outside the list records nothing: there is no text to record.
+    if (index != prev_selection_ && config.get_phonetic_suggestion() && index < ranked.size()) {
+        const SplittedString candidate = SplittedString::split(ranked[index].text(), true);
+        const SplittedString typed = SplittedString::split(buffer_, false);
+        std::string key(typed.word());
+        selections_.insert_or_assign(key, std::string(candidate.word()));
+        save_selections(config.get_user_phonetic_selection_data(), key);
+    }
+    buffer_.clear();
+}
+
+void PhoneticMethod::save_selections(const std::string& path, const std::string& chosen) {
+    LoadedTable on_disk = load_string_table(path);
+    switch (on_disk.status) {
+        case LoadedTable::Status::Missing:
+            break;
+        case LoadedTable::Status::Loaded:
+            // Another engine instance (another client window) may have
+            // recorded choices since we loaded the file: the file is the
+            // newer record, except for the choice just made.
+            on_disk.table.insert_or_assign(chosen, selections_.at(chosen));
+            for (auto& entry : selections_) on_disk.table.insert(entry);
+            selections_ = std::move(on_disk.table);
+            break;
+        case LoadedTable::Status::Unreadable:
+        case LoadedTable::Status::Corrupt:
+            // Never write over something we could not read.
+            if (!move_aside(path)) return;
+            break;
+    }
+    // A failed write (missing or read-only directory) leaves the old file
+    // and keeps the choices in memory; typing goes on.
+    save_string_table(path, selections_);
+}
+
+void PhoneticMethod::update_engine(const Config& config) {
+    const std::string path = config.get_user_phonetic_autocorrect();
+    const std::optional<FileTime> modified = modification_time(path);
+    if (!modified || *modified <= autocorrect_modified_) return;
+    LoadedTable autocorrect = load_string_table(path);
+    if (autocorrect.status == LoadedTable::Status::Missing ||
+        autocorrect.status == LoadedTable::Status::Unreadable) {
+        return;
+    }
+    autocorrect_modified_ = autocorrect.modified;
+    // A malformed new version (say, saved half-way by an editor) leaves the
+    // table in force until a good version appears.
+    if (autocorrect.status == LoadedTable::Status::Loaded) {
+        suggestion_.set_user_autocorrect(std::move(autocorrect.table));
+    }
+}
+
+}  // namespace zorel

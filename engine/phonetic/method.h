@@ -1,0 +1,56 @@
+// Typing by the phonetic scheme: Roman letters are collected for the word
+// being composed and turned into ranked Bengali candidates after every key.
+// The user's choices are remembered per Roman word in
+// "phonetic-candidate-selection.json", and the user's own autocorrect table
+// is read from "autocorrect.json", both in the user data directory.
+#pragma once
+
+#include "engine/method.h"
+#include "engine/phonetic/suggestion.h"
+#include "engine/phonetic/user_files.h"
+#include "engine/string_map.h"
+
+#include <cstddef>
+#include <string>
+
+namespace zorel {
+
+class PhoneticMethod : public Method {
+public:
+    // Empty buffer and tables; reads no file.
+    PhoneticMethod();
+    // Loads the selection file and the user autocorrect file of
+    // `config`'s user directory. Files that are missing, unreadable or
+    // malformed give empty tables.
+    explicit PhoneticMethod(const Config& config);
+
+    Suggestion get_suggestion(KeyCode key, Modifiers modifier, std::uint8_t selection,
+                              const Data& data, const Config& config) override;
+    void candidate_committed(std::size_t index, const Config& config) override;
+    // Reloads the user autocorrect file when it is newer than the loaded one.
+    void update_engine(const Config& config) override;
+    bool ongoing_input_session() const override { return !buffer_.empty(); }
+    void finish_input_session() override { buffer_.clear(); }
+    Suggestion backspace_event(bool ctrl, const Data& data, const Config& config) override;
+
+    // The result for the current buffer.
+    Suggestion create_suggestion(const Data& data, const Config& config);
+
+    const std::string& buffer() const { return buffer_; }
+    const StringMap& selections() const { return selections_; }
+    const StringMap& user_autocorrect() const { return suggestion_.user_autocorrect(); }
+
+private:
+    // Writes the selections after taking in what another engine instance
+    // may have written to the file since we read it; `chosen` is the key
+    // just recorded, whose new value wins.
+    void save_selections(const std::string& path, const std::string& chosen);
+
+    std::string buffer_;
+    PhoneticSuggestion suggestion_;
+    FileTime autocorrect_modified_;
+    StringMap selections_;
+    std::size_t prev_selection_ = 0;
+};
+
+}  // namespace zorel

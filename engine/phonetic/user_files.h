@@ -1,0 +1,51 @@
+// The phonetic method's per-user files: JSON objects of strings read whole,
+// written whole through a temporary file renamed into place, and never
+// overwritten when they hold something we could not read.
+#pragma once
+
+#include "engine/string_map.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zorel {
+
+// A file's modification time; zero while nothing has been loaded.
+struct FileTime {
+    std::int64_t seconds = 0;
+    std::uint32_t nanoseconds = 0;
+    auto operator<=>(const FileTime&) const = default;
+};
+
+// Files larger than this are not user tables but accidents; they are treated
+// like unparsable ones.
+inline constexpr std::uint64_t MAX_USER_FILE_SIZE = 64u << 20;
+
+struct LoadedTable {
+    enum class Status {
+        Loaded,      // `table` holds the file's content
+        Missing,     // no such file
+        Unreadable,  // it exists but could not be opened or read
+        Corrupt,     // read, but not a JSON object of strings (or too large)
+    };
+    Status status = Status::Missing;
+    StringMap table;
+    FileTime modified;  // set whenever the file could be opened
+};
+
+// Reads and parses a whole table file; no partial content is ever used.
+LoadedTable load_string_table(const std::string& path);
+
+// The modification time of `path`, or nothing when it can't be queried.
+std::optional<FileTime> modification_time(const std::string& path);
+
+// Renames `path` to `path` + ".corrupt-<UTC time stamp>" (with a counter when
+// that name is taken). Returns the new name, or nothing when it failed.
+std::optional<std::string> move_aside(const std::string& path);
+
+// Writes `table` as compact JSON to a temporary file beside `path`, then
+// renames it over `path`. The old file stays intact when anything fails.
+bool save_string_table(const std::string& path, const StringMap& table);
+
+}  // namespace zorel
