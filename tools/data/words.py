@@ -1,0 +1,157 @@
+#!/usr/bin/python3
+"""Builds the clean Bengali word list (data/words.txt) and the spell word list
+(data/dictionary.json) from Debian packages.
+
+Sources, in union order:
+  1. aspell-bn     bn.cwl.gz (GPL-2+), expanded with prezip-bin; its encoding is
+                   repaired: a virama followed by a nukta means ৎ after ত and a
+                   virama + ZWNJ elsewhere.
+  2. tesseract-ocr-ben  the word dictionary inside ben.traineddata (Apache-2.0),
+                   pulled out with combine_tessdata and dawg2wordlist; split on '-'.
+  3. unicode-cldr-core  bn.xml of main, annotations, annotationsDerived and
+                   subdivisions (Unicode licence): Bengali runs in element texts.
+  4. iso-codes     bn, bn_BD and bn_IN catalogues of the ISO lists (LGPL-2.1+).
+Every token is normalised and cleaned by bengali.clean. The counts of each step
+go to standard error and, with --stats, to a JSON file for data/README.md.
+
+hunspell-bn (GPL-2 only) is never shipped from: with --check-hunspell DIC the
+repaired aspell list is compared with it word for word and the result reported.
+"""
+
+import argparse
+import collections
+import gettext
+import glob
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bengali  # noqa: E402
+
+ASPELL_CWL = "/usr/share/aspell/bn.cwl.gz"
+TESSDATA = "/usr/share/tesseract-ocr/5/tessdata/ben.traineddata"
+CLDR = "/usr/share/unicode/cldr/common"
+CLDR_FILES = ["main/bn.xml", "annotations/bn.xml", "annotationsDerived/bn.xml",
+              "subdivisions/bn.xml"]
+LOCALE = "/usr/share/locale"
+ISO_DOMAINS = ["iso_3166-1", "iso_3166-2", "iso_3166-3", "iso_4217", "iso_639-2",
+               "iso_639-3", "iso_639-5", "iso_15924"]
+ISO_LOCALES = ["bn", "bn_BD", "bn_IN"]
+
+
+def repair_aspell(word):
+    """aspell-bn marks an explicit hasanta with a nukta after the virama."""
+    word = word.replace("ত\u09cd\u09bc", "ৎ")
+    return word.replace("\u09cd\u09bc", "\u09cd\u200c")
+
+
+def aspell_words():
+    raw = subprocess.run(f"zcat {ASPELL_CWL} | prezip-bin -d", shell=True, check=True,
+                         capture_output=True).stdout.decode("utf-8")
+    return [repair_aspell(line.strip()) for line in raw.splitlines() if line.strip()]
+
+
+def tesseract_words():
+    with tempfile.TemporaryDirectory() as tmp:
+        prefix = os.path.join(tmp, "ben.")
+        subprocess.run(["combine_tessdata", "-u", TESSDATA, prefix], check=True,
+                       capture_output=True)
+        out = os.path.join(tmp, "words.txt")
+        subprocess.run(["dawg2wordlist", prefix + "lstm-unicharset",
+                        prefix + "lstm-word-dawg", out], check=True, capture_output=True)
+        with open(out, encoding="utf-8") as f:
+            lines = [line.strip() for line in f if line.strip()]
+    return [piece for line in lines for piece in line.split("-") if piece]
+
+
+def cldr_texts():
+    for name in CLDR_FILES:
+        for element in ET.parse(os.path.join(CLDR, name)).iter():
+            if element.text:
+                yield element.text
+
+
+def iso_texts():
+    for loc in ISO_LOCALES:
+        for domain in ISO_DOMAINS:
+            path = os.path.join(LOCALE, loc, "LC_MESSAGES", domain + ".mo")
+            if os.path.exists(path):
+                with open(path, "rb") as f:
+                    catalog = gettext.GNUTranslations(f)._catalog
+                yield from (v for k, v in catalog.items() if k)
+
+
+def run_tokens(texts):
+    """Bengali runs of two or more characters from free text."""
+    return [t for text in texts for t in bengali.tokens(text) if len(t) > 1]
+
+
+def build():
+    steps = [
+        ("aspell-bn", aspell_words()),
+        ("tesseract-ocr-ben", tesseract_words()),
+        ("unicode-cldr-core", run_tokens(cldr_texts())),
+        ("iso-codes", run_tokens(iso_texts())),
+    ]
+    union = set()
+    stats = []
+    for name, raw in steps:
+        kept = set()
+        dropped = collections.Counter()
+        for token in raw:
+            word, reason = bengali.clean(token)
+            if word:
+                kept.add(word)
+            else:
+                dropped[reason] += 1
+        new = kept - union
+        union |= kept
+        stats.append({"source": name, "raw": len(raw), "clean": len(kept), "new": len(new),
+                      "union": len(union), "dropped": dict(dropped)})
+        print(f"{name}: {len(raw)} raw, {len(kept)} clean, {len(new)} new, "
+              f"union {len(union)}; dropped {dict(dropped)}", file=sys.stderr)
+    return sorted(union), stats
+
+
+def check_hunspell(dic_path):
+    """Compares the repaired aspell list with hunspell-bn's list (not shipped)."""
+    with open(dic_path, encoding="utf-8") as f:
+        hun = {bengali.pre(line.strip()) for line in list(f)[1:] if line.strip()}
+    asp = {bengali.pre(w) for w in aspell_words()}
+    result = {"hunspell": len(hun), "aspell": len(asp), "same": len(asp & hun),
+              "aspell_only": sorted(asp - hun), "hunspell_only": sorted(hun - asp)}
+    print(f"aspell repair check: {result['same']} of {len(asp)} repaired aspell words are "
+          f"hunspell words; aspell only {result['aspell_only']}; "
+          f"hunspell only {result['hunspell_only']}", file=sys.stderr)
+    return result
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out", default="data", help="data directory to write into")
+    ap.add_argument("--stats", help="write the counts as JSON here")
+    ap.add_argument("--check-hunspell", metavar="DIC", help="hunspell-bn's bn_BD.dic")
+    args = ap.parse_args()
+    words, stats = build()
+    report = {"steps": stats, "words": len(words)}
+    if args.check_hunspell:
+        report["hunspell_check"] = check_hunspell(args.check_hunspell)
+    with open(os.path.join(args.out, "words.txt"), "w", encoding="utf-8", newline="\n") as f:
+        f.writelines(w + "\n" for w in words)
+    with open(os.path.join(args.out, "dictionary.json"), "w", encoding="utf-8",
+              newline="\n") as f:
+        f.write('{"words": [\n')
+        f.write(",\n".join(json.dumps(w, ensure_ascii=False) for w in words))
+        f.write("\n]}\n")
+    if args.stats:
+        with open(args.stats, "w", encoding="utf-8") as f:
+            json.dump(report, f, ensure_ascii=False, indent=1)
+    print(f"words: {len(words)}", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
