@@ -17,6 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import bengali  # noqa: E402
 import blocks  # noqa: E402
+import emoji  # noqa: E402
 
 ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", ".."))
 DATA = os.path.join(ROOT, "data")
@@ -203,6 +204,58 @@ def _():
         found = search(typed, b, marks, words, prefixes)
         expected = {bengali.pre(w) for w in expected}
         expect(expected <= found, f"{typed}: missing {expected - found} in {sorted(found)}")
+
+
+# -------------------------------------------------------------------- emoji
+@check("emoji/emoticons.json: byte-identical to emoji.py; 321 unique emoticons, 29 emoji")
+def _():
+    expect(read("emoji/emoticons.json") == emoji.emoticons_json(), "differs from generator")
+    pairs = load("emoji/emoticons.json")
+    table = dict(pairs)
+    expect(len(pairs) == 321 == len(table), f"{len(pairs)} pairs, {len(table)} keys")
+    expect(len(set(table.values())) == 29, "29 emoji")
+    rows = {":)": "😃", ":-)": "😃", ":D": "😄", "<3": "\u2764\ufe0f", "O:)": "😇",
+            "0:)": "😇", ":\\": "😕", '=-"D': "😊", ":',-[": "😭", "X-d": "😝", ":-": "😶"}
+    for key, value in rows.items():
+        expect(table.get(key) == value, f"{key!r} -> {table.get(key)!r}")
+    expect(":) " not in table, "whole-key emoticons only")
+
+
+@check("emoji/names.json: key alphabet, counts and the rows the source has")
+def _():
+    names = load("emoji/names.json")
+    expect(1300 <= len(names) <= 1500, f"{len(names)} names")
+    bad = [k for k in names if not re.fullmatch(r"[a-z0-9!+\- ]{1,15}", k)]
+    expect(not bad, f"bad keys {bad[:5]}")
+    expect(all(v and len(v) == len(set(v)) for v in names.values()), "non-empty unique lists")
+    rows = {"+1": ["👍"], "-1": ["👎"], "100": ["💯"], "8ball": ["🎱"], "a": ["🅰️"],
+            "abc": ["🔤"], "smile": ["😀", "😄"], "happy": ["😀", "😃", "😄", "😆"],
+            "love": ["🥰", "😍", "💘", "❤️", "🫶"], "ok": ["👍", "🆗"], "bangladesh": ["🇧🇩"],
+            "workout": ["💦", "💪", "🏃", "🏃\u200d♂️", "🏃\u200d♀️", "🏋️", "🏋️\u200d♂️",
+                        "🏋️\u200d♀️"]}
+    for key, value in rows.items():
+        expect(names.get(key) == value, f"{key}: {names.get(key)}")
+    expect(names["dog"][0] == "🐶", names["dog"])
+    expect(max(map(len, names.values())) == 8, "longest list has eight")
+    for absent in ("Smile", "sun", "hello"):
+        expect(absent not in names, absent)
+
+
+@check("emoji/bengali.json: Bengali keys, at most 8 emoji each, everyday words")
+def _():
+    table = load("emoji/bengali.json")
+    expect(len(table) >= 2500, f"{len(table)} words")
+    bad = [k for k in table if k not in ("#", "*") and
+           (bengali.pre(k) != k or not re.fullmatch("[\u0980-\u09ff\u200c\u200d]+", k))]
+    expect(not bad, f"bad keys {bad[:5]}")
+    expect(all(1 <= len(v) <= 8 and len(set(v)) == len(v) for v in table.values()),
+           "lists of 1 to 8 distinct emoji")
+    expect(not any(c.isascii() for v in table.values() for e in v for c in e if c not in "#*0123456789")
+           , "emoji only")
+    expect(table["বাংলাদেশ"] == ["🇧🇩"] and table["ভারত"] == ["🇮🇳"], "flags")
+    expect(table["#"][0] == "#️⃣", table["#"])
+    expect(table["আগুন"][0] == "🔥", table["আগুন"])
+    expect("😀" in table["হাসি"] and "😢" in table["কান্না"] and "📖" in table["বই"], "rows")
 
 
 def main():
