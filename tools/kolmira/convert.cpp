@@ -1,0 +1,106 @@
+// kolmira convert: phonetic transliteration of whole texts, word by word,
+// exactly as typing each word and taking its plain conversion would give.
+#include "command.h"
+
+#include "engine/parser/parser.h"
+#include "engine/utility.h"
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct ConvertOptions {
+    std::vector<std::string> text;
+    bool straight_quotes = false;
+};
+
+bool is_separator(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// One typed word: its leading and trailing punctuation are converted on
+// their own, then the word; quotes around it become typographic.
+void convert_word(std::string_view word, bool smart_quotes, std::string& out) {
+    const zorel::Parser& parser = zorel::Parser::phonetic();
+    auto parts = zorel::SplittedString::split(word, false);
+    parts.map([&](std::string_view part) { return parser.convert(part); });
+    if (smart_quotes) parts = zorel::smart_quoter(std::move(parts));
+    out.append(parts.preceding());
+    out.append(parser.convert(parts.word()));
+    out.append(parts.trailing());
+}
+
+// Converts every word of `text`; the white space between words is kept as is.
+std::string convert_text(std::string_view text, bool smart_quotes) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = pos;
+        if (is_separator(text[pos])) {
+            while (end < text.size() && is_separator(text[end])) ++end;
+            out.append(text.substr(pos, end - pos));
+        } else {
+            while (end < text.size() && !is_separator(text[end])) ++end;
+            convert_word(text.substr(pos, end - pos), smart_quotes, out);
+        }
+        pos = end;
+    }
+    return out;
+}
+
+void finish_output() {
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "kolmira convert: could not write the output\n";
+        throw kolmira::cli::ExitStatus{1};
+    }
+}
+
+void run_convert(const ConvertOptions& options) {
+    const bool smart_quotes = !options.straight_quotes;
+    if (!options.text.empty()) {
+        std::string joined;
+        for (const auto& piece : options.text) {
+            if (!joined.empty()) joined += ' ';
+            joined += piece;
+        }
+        std::cout << convert_text(joined, smart_quotes) << '\n';
+        finish_output();
+        return;
+    }
+    // Line by line, so that a pipe gets each line as soon as it is complete.
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::cout << convert_text(line, smart_quotes);
+        if (!std::cin.eof()) std::cout << '\n';  // keep a missing final line break missing
+        std::cout.flush();
+        if (!std::cout) break;
+    }
+    if (std::cin.bad()) {
+        std::cerr << "kolmira convert: could not read standard input\n";
+        throw kolmira::cli::ExitStatus{1};
+    }
+    finish_output();
+}
+
+void setup_convert(CLI::App& app) {
+    auto options = std::make_shared<ConvertOptions>();
+    auto* command = app.add_subcommand(
+        "convert",
+        "Convert Roman text to Bengali script by the phonetic scheme, word by word. "
+        "Without TEXT, standard input is converted line by line; spaces and line "
+        "breaks are kept.");
+    command->add_option("text", options->text, "Roman text; the words are joined by spaces");
+    command->add_flag("--straight-quotes", options->straight_quotes,
+                      "Keep straight quotes instead of typographic ones");
+    command->callback([options] { run_convert(*options); });
+}
+
+}  // namespace
+
+KOLMIRA_REGISTER_COMMAND("convert", setup_convert);
