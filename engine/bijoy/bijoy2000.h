@@ -1,4 +1,4 @@
-// Conversion of Bengali Unicode text to the legacy Bijoy (ANSI) encoding.
+// Conversion of Unicode Bengali text to the legacy Bijoy (ANSI) font encoding.
 #pragma once
 
 #include <string>
@@ -6,8 +6,9 @@
 
 namespace zorel {
 
-// The Bijoy form of a UTF-8 Bengali text; characters without a Bijoy form
-// pass through unchanged.
+// The Bijoy form of `text`: pre-base vowel signs in front of their cluster,
+// the reph behind it, each cluster mapped to its font codes. Text outside
+// the Bengali block passes through unchanged.
 std::string unicode_to_bijoy(std::string_view text);
 
 }  // namespace zorel
