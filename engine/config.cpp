@@ -1,11 +1,10 @@
 #include "engine/config.h"
 
 #include "engine/utf8_validate.h"
+#include "engine/whole_file.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace zorel {
@@ -51,11 +50,11 @@ bool Config::set_user_dir(std::string_view path) {
 
 std::optional<nlohmann::json> Config::get_layout() const {
     if (is_phonetic()) return std::nullopt;
-    std::ifstream file(std::filesystem::path(layout_), std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad() || !is_valid_utf8(text)) return std::nullopt;
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    // Layout files are a few kilobytes; anything near this size is not one.
+    constexpr std::uint64_t MAX_LAYOUT_SIZE = 16u << 20;
+    const WholeFile file = read_whole_file(layout_, MAX_LAYOUT_SIZE);
+    if (file.status != WholeFile::Status::Read || !is_valid_utf8(file.text)) return std::nullopt;
+    nlohmann::json document = nlohmann::json::parse(file.text, nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded()) return std::nullopt;
     if (!document.is_object()) return nlohmann::json();
     const auto member = document.find("layout");

@@ -7,52 +7,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
+#include <stdlib.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace zorel {
 namespace {
-
-// Closes a POSIX descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
-
-FileTime to_file_time(const struct stat& status) {
-    return {static_cast<std::int64_t>(status.st_mtim.tv_sec),
-            static_cast<std::uint32_t>(status.st_mtim.tv_nsec)};
-}
-
-bool read_all(int fd, std::string& text) {
-    char chunk[1 << 16];
-    for (;;) {
-        const ssize_t count = ::read(fd, chunk, sizeof chunk);
-        if (count == 0) return true;
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.append(chunk, static_cast<std::size_t>(count));
-        if (text.size() > MAX_USER_FILE_SIZE) return true;  // grew while we read
-    }
-}
 
 std::optional<StringMap> parse_table(const std::string& text) {
     if (!is_valid_utf8(text)) return std::nullopt;
@@ -87,31 +48,23 @@ bool exists(const std::string& path) {
 }  // namespace
 
 LoadedTable load_string_table(const std::string& path) {
+    WholeFile file = read_whole_file(path, MAX_USER_FILE_SIZE);
     LoadedTable result;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        result.status = errno == ENOENT ? LoadedTable::Status::Missing
-                                        : LoadedTable::Status::Unreadable;
-        return result;
+    result.modified = file.modified;
+    switch (file.status) {
+        case WholeFile::Status::Missing:
+            result.status = LoadedTable::Status::Missing;
+            return result;
+        case WholeFile::Status::Unreadable:
+            result.status = LoadedTable::Status::Unreadable;
+            return result;
+        case WholeFile::Status::TooLarge:
+            result.status = LoadedTable::Status::Corrupt;
+            return result;
+        case WholeFile::Status::Read:
+            break;
     }
-    struct stat status;
-    if (::fstat(fd.get(), &status) != 0) {
-        result.status = LoadedTable::Status::Unreadable;
-        return result;
-    }
-    result.modified = to_file_time(status);
-    if (static_cast<std::uint64_t>(status.st_size) > MAX_USER_FILE_SIZE) {
-        result.status = LoadedTable::Status::Corrupt;
-        return result;
-    }
-    std::string text;
-    text.reserve(static_cast<std::size_t>(status.st_size));
-    if (!read_all(fd.get(), text)) {
-        result.status = LoadedTable::Status::Unreadable;
-        return result;
-    }
-    std::optional<StringMap> table;
-    if (text.size() <= MAX_USER_FILE_SIZE) table = parse_table(text);
+    std::optional<StringMap> table = parse_table(file.text);
     if (!table) {
         result.status = LoadedTable::Status::Corrupt;
         return result;
@@ -124,7 +77,8 @@ LoadedTable load_string_table(const std::string& path) {
 std::optional<FileTime> modification_time(const std::string& path) {
     struct stat status;
     if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-    return to_file_time(status);
+    return FileTime{static_cast<std::int64_t>(status.st_mtim.tv_sec),
+                    static_cast<std::uint32_t>(status.st_mtim.tv_nsec)};
 }
 
 std::optional<std::string> move_aside(const std::string& path) {
@@ -149,13 +103,13 @@ bool save_string_table(const std::string& path, const StringMap& table) {
     const std::string text =
         document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
-    std::string temporary = path + ".tmp-XXXXXX";
-    FileDescriptor fd(::mkstemp(temporary.data()));
-    if (fd.get() < 0) return false;
     // mkstemp makes the file readable by its owner only, which suits a
     // record of what the user types.
-    const bool written = write_all(fd.get(), text);
-    const bool closed = ::close(fd.release()) == 0;
+    std::string temporary = path + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return false;
+    const bool written = write_all(fd, text);
+    const bool closed = ::close(fd) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;

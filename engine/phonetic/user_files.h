@@ -4,19 +4,13 @@
 #pragma once
 
 #include "engine/string_map.h"
+#include "engine/whole_file.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace zorel {
-
-// A file's modification time; zero while nothing has been loaded.
-struct FileTime {
-    std::int64_t seconds = 0;
-    std::uint32_t nanoseconds = 0;
-    auto operator<=>(const FileTime&) const = default;
-};
 
 // Files larger than this are not user tables but accidents; they are treated
 // like unparsable ones.

@@ -1,0 +1,237 @@
+// The C interface: thin wrappers that check their handles, convert strings
+// and call the engine. Misuse stops the process with an assertion message;
+// no exception ever crosses into the caller.
+#include "engine/include/zorel.h"
+
+#include "engine/config.h"
+#include "engine/context.h"
+#include "engine/contract.h"
+#include "engine/suggestion.h"
+#include "engine/utf8_validate.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using zorel::contract_violation;
+
+constexpr std::string_view NULL_HANDLE = "assertion failed: !ptr.is_null()";
+
+// Runs `body`, turning any escaping exception into a stop of the process.
+template <class Body>
+auto guarded(Body&& body) noexcept -> decltype(body()) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        contract_violation("out of memory");
+    } catch (const std::exception& error) {
+        contract_violation(std::string("zorel: unexpected failure: ") + error.what());
+    } catch (...) {
+        contract_violation("zorel: unexpected failure");
+    }
+}
+
+template <class T>
+void require(const T* handle) {
+    if (handle == nullptr) contract_violation(NULL_HANDLE);
+}
+
+zorel::Config& config_of(ZorelConfig* handle) {
+    require(handle);
+    return *reinterpret_cast<zorel::Config*>(handle);
+}
+
+const zorel::Config& config_of(const ZorelConfig* handle) {
+    require(handle);
+    return *reinterpret_cast<const zorel::Config*>(handle);
+}
+
+zorel::ZorelContext& context_of(ZorelContext* handle) {
+    require(handle);
+    return *reinterpret_cast<zorel::ZorelContext*>(handle);
+}
+
+const zorel::Suggestion& suggestion_of(const ZorelSuggestion* handle) {
+    require(handle);
+    return *reinterpret_cast<const zorel::Suggestion*>(handle);
+}
+
+ZorelSuggestion* hand_out(zorel::Suggestion suggestion) {
+    return reinterpret_cast<ZorelSuggestion*>(new zorel::Suggestion(std::move(suggestion)));
+}
+
+// A caller-owned NUL-terminated copy, released by zorel_string_free().
+char* copy_string(std::string_view text) {
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy == nullptr) contract_violation("out of memory");
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
+}
+
+std::string_view path_argument(const char* path) {
+    if (path == nullptr) contract_violation(NULL_HANDLE);
+    const std::string_view text(path);
+    if (!zorel::is_valid_utf8(text)) contract_violation("assertion failed: path is valid UTF-8");
+    return text;
+}
+
+}  // namespace
+
+extern "C" {
+
+ZorelConfig* zorel_config_new(void) {
+    return guarded([] { return reinterpret_cast<ZorelConfig*>(new zorel::Config()); });
+}
+
+void zorel_config_free(ZorelConfig* config) {
+    delete reinterpret_cast<zorel::Config*>(config);
+}
+
+bool zorel_config_set_layout_file(ZorelConfig* config, const char* path) {
+    return guarded([&] { return config_of(config).set_layout_file_path(path_argument(path)); });
+}
+
+bool zorel_config_set_database_dir(ZorelConfig* config, const char* path) {
+    return guarded([&] { return config_of(config).set_database_dir(path_argument(path)); });
+}
+
+bool zorel_config_set_user_dir(ZorelConfig* config, const char* path) {
+    return guarded([&] { return config_of(config).set_user_dir(path_argument(path)); });
+}
+
+void zorel_config_set_suggestion_include_english(ZorelConfig* config, bool on) {
+    config_of(config).set_suggestion_include_english(on);
+}
+
+void zorel_config_set_phonetic_suggestion(ZorelConfig* config, bool on) {
+    config_of(config).set_phonetic_suggestion(on);
+}
+
+void zorel_config_set_fixed_suggestion(ZorelConfig* config, bool on) {
+    config_of(config).set_fixed_suggestion(on);
+}
+
+void zorel_config_set_fixed_auto_vowel(ZorelConfig* config, bool on) {
+    config_of(config).set_fixed_auto_vowel(on);
+}
+
+void zorel_config_set_fixed_auto_chandra(ZorelConfig* config, bool on) {
+    config_of(config).set_fixed_auto_chandra(on);
+}
+
+void zorel_config_set_fixed_traditional_kar(ZorelConfig* config, bool on) {
+    config_of(config).set_fixed_traditional_kar(on);
+}
+
+void zorel_config_set_fixed_old_reph(ZorelConfig* config, bool on) {
+    config_of(config).set_fixed_old_reph(on);
+}
+
+void zorel_config_set_fixed_numpad(ZorelConfig* config, bool on) {
+    config_of(config).set_fixed_numpad(on);
+}
+
+void zorel_config_set_fixed_old_kar_order(ZorelConfig* config, bool on) {
+    config_of(config).set_fixed_old_kar_order(on);
+}
+
+void zorel_config_set_ansi_encoding(ZorelConfig* config, bool on) {
+    config_of(config).set_ansi_encoding(on);
+}
+
+void zorel_config_set_smart_quote(ZorelConfig* config, bool on) {
+    config_of(config).set_smart_quote(on);
+}
+
+ZorelContext* zorel_context_new_with_config(const ZorelConfig* config) {
+    return guarded([&] {
+        return reinterpret_cast<ZorelContext*>(
+            zorel::ZorelContext::new_with_config(config_of(config)).release());
+    });
+}
+
+void zorel_context_free(ZorelContext* context) {
+    guarded([&] { delete reinterpret_cast<zorel::ZorelContext*>(context); });
+}
+
+void zorel_context_update_engine(ZorelContext* context, const ZorelConfig* config) {
+    zorel::ZorelContext& engine = context_of(context);
+    if (config == nullptr) contract_violation("assertion failed: !config.is_null()");
+    guarded([&] { engine.update_engine(*reinterpret_cast<const zorel::Config*>(config)); });
+}
+
+ZorelSuggestion* zorel_get_suggestion_for_key(ZorelContext* context, uint16_t key,
+                                              uint8_t modifier, uint8_t selection) {
+    return guarded([&] {
+        return hand_out(context_of(context).get_suggestion_for_key(key, modifier, selection));
+    });
+}
+
+ZorelSuggestion* zorel_context_backspace_event(ZorelContext* context, bool ctrl) {
+    return guarded([&] { return hand_out(context_of(context).backspace_event(ctrl)); });
+}
+
+void zorel_context_candidate_committed(ZorelContext* context, size_t index) {
+    guarded([&] { context_of(context).candidate_committed(index); });
+}
+
+bool zorel_context_ongoing_input_session(ZorelContext* context) {
+    return context_of(context).ongoing_input_session();
+}
+
+void zorel_context_finish_input_session(ZorelContext* context) {
+    guarded([&] { context_of(context).finish_input_session(); });
+}
+
+void zorel_suggestion_free(ZorelSuggestion* suggestion) {
+    delete reinterpret_cast<zorel::Suggestion*>(suggestion);
+}
+
+bool zorel_suggestion_is_lonely(const ZorelSuggestion* suggestion) {
+    return suggestion_of(suggestion).is_lonely();
+}
+
+bool zorel_suggestion_is_empty(const ZorelSuggestion* suggestion) {
+    return suggestion_of(suggestion).is_empty();
+}
+
+size_t zorel_suggestion_get_length(const ZorelSuggestion* suggestion) {
+    return suggestion_of(suggestion).len();
+}
+
+char* zorel_suggestion_get_suggestion(const ZorelSuggestion* suggestion, size_t index) {
+    const zorel::Suggestion& s = suggestion_of(suggestion);
+    const auto& texts = s.get_suggestions();
+    if (index >= texts.size()) {
+        contract_violation("assertion failed: index < len() in get_suggestion (index " +
+                           std::to_string(index) + ", length " + std::to_string(texts.size()) +
+                           ")");
+    }
+    return copy_string(texts[index]);
+}
+
+char* zorel_suggestion_get_auxiliary_text(const ZorelSuggestion* suggestion) {
+    return copy_string(suggestion_of(suggestion).get_auxiliary_text());
+}
+
+size_t zorel_suggestion_previously_selected_index(const ZorelSuggestion* suggestion) {
+    return suggestion_of(suggestion).previously_selected_index();
+}
+
+char* zorel_suggestion_get_lonely_suggestion(const ZorelSuggestion* suggestion) {
+    return copy_string(suggestion_of(suggestion).get_lonely_suggestion());
+}
+
+char* zorel_suggestion_get_pre_edit_text(const ZorelSuggestion* suggestion, size_t index) {
+    return guarded([&] { return copy_string(suggestion_of(suggestion).get_pre_edit_text(index)); });
+}
+
+void zorel_string_free(char* string) { std::free(string); }
+
+}  // extern "C"

@@ -1,0 +1,33 @@
+// Reading a file whole with POSIX calls: no partial content is ever handed
+// back, and a directory or device in the file's place is an ordinary
+// failure rather than an exception.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <string>
+
+namespace zorel {
+
+// A file's modification time; zero while nothing has been loaded.
+struct FileTime {
+    std::int64_t seconds = 0;
+    std::uint32_t nanoseconds = 0;
+    auto operator<=>(const FileTime&) const = default;
+};
+
+struct WholeFile {
+    enum class Status {
+        Read,        // `text` holds the whole content
+        Missing,     // no such file
+        Unreadable,  // it exists but could not be opened or read
+        TooLarge,    // larger than the limit asked for; not read
+    };
+    Status status = Status::Missing;
+    std::string text;
+    FileTime modified;  // set whenever the file could be opened
+};
+
+WholeFile read_whole_file(const std::string& path, std::uint64_t max_size);
+
+}  // namespace zorel
