@@ -1,0 +1,57 @@
+#include "app/settings/kolmira_settings.h"
+
+#include "app/settings/xdg_paths.h"
+
+#include <mutex>
+
+namespace kolmira {
+
+const std::string& KolmiraSettings::didChangeNotification() {
+    static const std::string name = std::string(reverseDomainPrefix) + ".settingsDidChange";
+    return name;
+}
+
+std::filesystem::path KolmiraSettings::directory() { return xdgConfigHome() / "kolmira"; }
+
+SettingsStore& KolmiraSettings::defaults() {
+    // Function-local statics are initialised once, even under concurrent
+    // first calls.
+    static const std::unique_ptr<SettingsStore> store = [] {
+        auto suite = SettingsStore::openFile(directory() / (std::string(suiteName) + ".json"));
+        return suite ? std::move(suite) : SettingsStore::inMemory();
+    }();
+    return *store;
+}
+
+ChangeNotifier& KolmiraSettings::notifier() {
+    static ChangeNotifier center(directory());
+    return center;
+}
+
+bool KolmiraSettings::phoneticOnlyMode() { return defaults().boolValue(phoneticOnlyModeKey); }
+
+void KolmiraSettings::setPhoneticOnlyMode(bool on) {
+    defaults().set(phoneticOnlyModeKey, on);
+    broadcastChange();
+}
+
+CandidateOrientation KolmiraSettings::candidateOrientation() {
+    auto text = defaults().stringValue(candidateOrientationKey);
+    if (!text) return CandidateOrientation::horizontal;
+    return candidateOrientationFromRawValue(*text).value_or(CandidateOrientation::horizontal);
+}
+
+void KolmiraSettings::setCandidateOrientation(CandidateOrientation orientation) {
+    defaults().set(candidateOrientationKey, std::string(rawValue(orientation)));
+    broadcastChange();
+}
+
+void KolmiraSettings::broadcastChange() { notifier().post(didChangeNotification()); }
+
+KolmiraSettings::ObserverToken KolmiraSettings::observeChanges(std::function<void()> handler) {
+    return notifier().addObserver(didChangeNotification(), std::move(handler));
+}
+
+void KolmiraSettings::removeObserver(ObserverToken token) { notifier().removeObserver(token); }
+
+}  // namespace kolmira

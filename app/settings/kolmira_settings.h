@@ -1,0 +1,66 @@
+// The settings the input method shares with the other processes of the
+// product (the settings program, the desktop add-on's configuration page).
+// Values live in one suite (a store file named after `suiteName` in the
+// product's XDG config directory); every write is followed by the
+// cross-process `didChangeNotification`. Nothing is cached: every read goes
+// to the store. All members are static and may be called from any thread.
+#pragma once
+
+#include "app/settings/candidate_orientation.h"
+#include "app/settings/change_notifier.h"
+#include "app/settings/settings_store.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kolmira {
+
+class KolmiraSettings {
+public:
+    KolmiraSettings() = delete;
+
+    using ObserverToken = ChangeNotifier::ObserverToken;
+
+    // Every name derived from the product goes through this prefix.
+    static constexpr std::string_view reverseDomainPrefix = "org.kolmira";
+    static constexpr std::string_view suiteName = "org.kolmira.shared";
+
+    static constexpr std::string_view phoneticOnlyModeKey = "KolmiraPhoneticOnlyMode";
+    static constexpr std::string_view candidateOrientationKey = "KolmiraCandidateOrientation";
+    static constexpr std::string_view candidatesPerPageKey = "KolmiraCandidatesPerPage";
+    static constexpr std::string_view candidateFontSizeKey = "KolmiraCandidateFontSize";
+
+    // "<prefix>.settingsDidChange".
+    static const std::string& didChangeNotification();
+
+    // The shared store, opened on first use: the suite, or the process's
+    // own standard store when the suite cannot be opened. The choice is kept
+    // for the life of the process.
+    static SettingsStore& defaults();
+    // The directory of the suite and of its notifications:
+    // $XDG_CONFIG_HOME/kolmira.
+    static std::filesystem::path directory();
+
+    static bool phoneticOnlyMode();
+    // Stores the value (even an unchanged one) and broadcasts the change.
+    static void setPhoneticOnlyMode(bool on);
+
+    // "horizontal" or "vertical" exactly; anything else reads as horizontal.
+    static CandidateOrientation candidateOrientation();
+    static void setCandidateOrientation(CandidateOrientation orientation);
+
+    // Posts `didChangeNotification` to every observer in every process,
+    // whether or not a value changed.
+    static void broadcastChange();
+    // Runs `handler` on the main queue for every change notification, until
+    // the token is removed.
+    static ObserverToken observeChanges(std::function<void()> handler);
+    static void removeObserver(ObserverToken token);
+
+private:
+    static ChangeNotifier& notifier();
+};
+
+}  // namespace kolmira

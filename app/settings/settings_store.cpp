@@ -1,0 +1,181 @@
+#include "app/settings/settings_store.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+namespace kolmira {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Holds an advisory lock on "<file>.lock" so that read-modify-write cycles
+// of two processes do not lose each other's keys.
+class FileLock {
+public:
+    explicit FileLock(const fs::path& file) {
+        fd_ = ::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0) flock(fd_, LOCK_EX);
+    }
+    ~FileLock() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+bool writeAtomically(const fs::path& file, const std::string& contents) {
+    std::string tmpl = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+    int fd = mkstemp(tmpl.data());
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < contents.size();) {
+        ssize_t n = write(fd, contents.data() + done, contents.size() - done);
+        if (n <= 0) ok = false;
+        else done += static_cast<std::size_t>(n);
+    }
+    ok = ok && fchmod(fd, 0600) == 0 && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok) ok = ::rename(tmpl.c_str(), file.c_str()) == 0;
+    if (!ok) ::unlink(tmpl.c_str());
+    return ok;
+}
+
+// A file that is not a JSON object is kept for the user under a new name
+// rather than overwritten.
+void moveAside(const fs::path& file) {
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    fs::path aside = file;
+    aside += ".corrupt-" + std::to_string(stamp);
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> SettingsStore::openFile(const fs::path& file) {
+    std::error_code ec;
+    fs::path dir = file.parent_path();
+    if (dir.empty()) return nullptr;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec) || access(dir.c_str(), R_OK | W_OK | X_OK) != 0) return nullptr;
+    auto status = fs::status(file, ec);
+    if (fs::exists(status)) {
+        if (!fs::is_regular_file(status) || access(file.c_str(), R_OK | W_OK) != 0) return nullptr;
+    }
+    return std::unique_ptr<SettingsStore>(new SettingsStore(file));
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::inMemory() {
+    return std::unique_ptr<SettingsStore>(new SettingsStore({}));
+}
+
+json SettingsStore::snapshot() const {
+    std::lock_guard lock(mutex_);
+    if (path_.empty()) return cached_;
+    FileStamp stamp;
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0) {
+        stamp = {true, static_cast<std::uintmax_t>(st.st_size),
+                 static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+                 static_cast<std::uint64_t>(st.st_ino)};
+    }
+    if (cachedStamp_ && *cachedStamp_ == stamp) return cached_;
+
+    cached_ = json::object();
+    cachedCorrupt_ = false;
+    if (stamp.exists) {
+        std::ifstream in(path_, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        json parsed = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+        if (parsed.is_object()) cached_ = std::move(parsed);
+        else cachedCorrupt_ = true;
+    }
+    cachedStamp_ = stamp;
+    return cached_;
+}
+
+std::optional<json> SettingsStore::object(std::string_view key) const {
+    json all = snapshot();
+    auto it = all.find(key);
+    if (it == all.end()) return std::nullopt;
+    return *it;
+}
+
+bool SettingsStore::textAsBool(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    while (i < text.size() && text[i] == '0') ++i;
+    if (i >= text.size()) return false;
+    char c = text[i];
+    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+}
+
+bool SettingsStore::boolValue(std::string_view key) const {
+    auto value = object(key);
+    if (!value) return false;
+    if (value->is_boolean()) return value->get<bool>();
+    if (value->is_number_integer()) return value->get<std::int64_t>() != 0;
+    if (value->is_number()) return value->get<double>() != 0.0;
+    if (value->is_string()) return textAsBool(value->get_ref<const std::string&>());
+    return false;
+}
+
+std::optional<std::string> SettingsStore::stringValue(std::string_view key) const {
+    auto value = object(key);
+    if (!value || !value->is_string()) return std::nullopt;
+    return value->get<std::string>();
+}
+
+std::map<std::string, json> SettingsStore::all() const {
+    std::map<std::string, json> result;
+    const json values = snapshot();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) result.emplace(it.key(), *it);
+    return result;
+}
+
+bool SettingsStore::modify(const std::function<void(json&)>& change) {
+    if (path_.empty()) {
+        std::lock_guard lock(mutex_);
+        change(cached_);
+        return true;
+    }
+    FileLock fileLock(path_);
+    json values = snapshot();
+    bool corrupt;
+    {
+        std::lock_guard lock(mutex_);
+        corrupt = cachedCorrupt_;
+    }
+    if (corrupt) moveAside(path_);
+    change(values);
+    bool ok = writeAtomically(path_, values.dump(2) + "\n");
+    std::lock_guard lock(mutex_);
+    cachedStamp_.reset();  // the next read looks at the file again
+    return ok;
+}
+
+bool SettingsStore::set(std::string_view key, const json& value) {
+    return modify([&](json& values) { values[std::string(key)] = value; });
+}
+
+bool SettingsStore::remove(std::string_view key) {
+    return modify([&](json& values) { values.erase(std::string(key)); });
+}
+
+}  // namespace kolmira

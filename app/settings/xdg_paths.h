@@ -1,0 +1,14 @@
+// The XDG base directories of the user: a
+// relative or empty variable is ignored, as the standard says.
+#pragma once
+
+#include <filesystem>
+
+namespace kolmira {
+
+// $XDG_CONFIG_HOME, else ~/.config.
+std::filesystem::path xdgConfigHome();
+// $XDG_DATA_HOME, else ~/.local/share.
+std::filesystem::path xdgDataHome();
+
+}  // namespace kolmira

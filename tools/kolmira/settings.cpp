@@ -1,0 +1,160 @@
+// kolmira settings: reads and writes the settings shared with every running
+// Kolmira front end; each write tells them at once.
+#include "command.h"
+
+#include "app/settings/kolmira_settings.h"
+#include "frontend/input/main_queue.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+using kolmira::CandidateOrientation;
+using kolmira::KolmiraSettings;
+
+constexpr std::array<std::string_view, 4> knownKeys{
+    KolmiraSettings::phoneticOnlyModeKey, KolmiraSettings::candidateOrientationKey,
+    KolmiraSettings::candidatesPerPageKey, KolmiraSettings::candidateFontSizeKey};
+
+std::string folded(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (c != '-' && c != '_') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Accepts a key by its full name or without the product prefix, in any
+// case, with or without dashes: "KolmiraPhoneticOnlyMode", "phonetic-only-mode".
+std::string_view resolveKey(const std::string& given) {
+    std::string wanted = folded(given);
+    for (auto key : knownKeys) {
+        std::string full = folded(key);
+        if (wanted == full || "kolmira" + wanted == full) return key;
+    }
+    throw CLI::ValidationError("KEY", "unknown setting '" + given + "' (see kolmira settings list)");
+}
+
+std::optional<bool> parseBool(const std::string& text) {
+    std::string t = folded(text);
+    if (t == "true" || t == "yes" || t == "on" || t == "1") return true;
+    if (t == "false" || t == "no" || t == "off" || t == "0") return false;
+    return std::nullopt;
+}
+
+std::string currentValue(std::string_view key) {
+    if (key == KolmiraSettings::phoneticOnlyModeKey)
+        return KolmiraSettings::phoneticOnlyMode() ? "true" : "false";
+    if (key == KolmiraSettings::candidateOrientationKey)
+        return std::string(rawValue(KolmiraSettings::candidateOrientation()));
+    auto stored = KolmiraSettings::defaults().object(key);
+    return stored ? stored->dump() : "(unset)";
+}
+
+void list() {
+    for (auto key : knownKeys) std::cout << key << '\t' << currentValue(key) << '\n';
+}
+
+// A process that cannot open the shared suite works on a store of its own,
+// which would make a write from here pointless.
+void requireSharedStore() {
+    if (KolmiraSettings::defaults().path().empty()) {
+        std::cerr << "kolmira settings: cannot open the settings in "
+                  << KolmiraSettings::directory().string() << '\n';
+        throw kolmira::cli::ExitStatus{1};
+    }
+}
+
+void set(std::string_view key, const std::string& text) {
+    requireSharedStore();
+    std::string expected;
+    if (key == KolmiraSettings::phoneticOnlyModeKey) {
+        auto value = parseBool(text);
+        if (!value) throw CLI::ValidationError("VALUE", "'" + text + "' is not true or false");
+        KolmiraSettings::setPhoneticOnlyMode(*value);
+        expected = *value ? "true" : "false";
+    } else if (key == KolmiraSettings::candidateOrientationKey) {
+        auto value = kolmira::candidateOrientationFromRawValue(folded(text));
+        if (!value) throw CLI::ValidationError("VALUE", "'" + text + "' is not horizontal or vertical");
+        KolmiraSettings::setCandidateOrientation(*value);
+        expected = rawValue(*value);
+    } else {
+        // Names kept for other tools; nothing here reads them.
+        std::size_t used = 0;
+        double number = 0;
+        try {
+            number = std::stod(text, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != text.size() || number <= 0)
+            throw CLI::ValidationError("VALUE", "'" + text + "' is not a positive number");
+        KolmiraSettings::defaults().set(key, number);
+        KolmiraSettings::broadcastChange();
+        expected = nlohmann::json(number).dump();
+    }
+    // The store takes writes silently; read back to tell the user.
+    if (currentValue(key) != expected) {
+        std::cerr << "kolmira settings: could not write "
+                  << KolmiraSettings::defaults().path().string() << '\n';
+        throw kolmira::cli::ExitStatus{1};
+    }
+}
+
+void watch(int count) {
+    kolmira::PollMainQueue loop;
+    kolmira::setMainQueue(&loop);
+    int seen = 0;
+    auto token = KolmiraSettings::observeChanges([&] {
+        ++seen;
+        std::cout << "changed";
+        for (auto key : knownKeys) std::cout << ' ' << key << '=' << currentValue(key);
+        std::cout << std::endl;
+        if (count > 0 && seen >= count) loop.stop();
+    });
+    std::cout << "watching " << KolmiraSettings::directory().string() << std::endl;
+    loop.run();
+    KolmiraSettings::removeObserver(token);
+    kolmira::setMainQueue(nullptr);
+}
+
+void setup_settings(CLI::App& app) {
+    auto* settings = app.add_subcommand("settings", "Read, change and watch the shared settings");
+    settings->require_subcommand(1);
+
+    settings->add_subcommand("list", "Show every setting and its value")->callback(list);
+
+    auto* path = settings->add_subcommand("path", "Show the file the settings are kept in");
+    path->callback([] { std::cout << KolmiraSettings::defaults().path().string() << '\n'; });
+
+    auto* get = settings->add_subcommand("get", "Show one setting");
+    static std::string key, value;
+    get->add_option("KEY", key, "Setting name, e.g. phonetic-only-mode")->required();
+    get->callback([] { std::cout << currentValue(resolveKey(key)) << '\n'; });
+
+    auto* setCommand = settings->add_subcommand("set", "Change a setting and tell every front end");
+    setCommand->add_option("KEY", key, "phonetic-only-mode or candidate-orientation")->required();
+    setCommand->add_option("VALUE", value, "true/false, or horizontal/vertical")->required();
+    setCommand->callback([] { set(resolveKey(key), value); });
+
+    auto* reset = settings->add_subcommand("reset", "Forget a setting (back to its default)");
+    reset->add_option("KEY", key, "Setting name")->required();
+    reset->callback([] {
+        requireSharedStore();
+        KolmiraSettings::defaults().remove(resolveKey(key));
+        KolmiraSettings::broadcastChange();
+    });
+
+    auto* watchCommand = settings->add_subcommand("watch", "Print a line at every settings change");
+    static int count = 0;
+    watchCommand->add_option("--count", count, "Stop after this many changes");
+    watchCommand->callback([] { watch(count); });
+}
+
+}  // namespace
+
+KOLMIRA_REGISTER_COMMAND("settings", setup_settings);
