@@ -1,19 +1,11 @@
 #include "app/settings/candidate_orientation.h"
 
+#include "app/settings/kolmira_settings.h"
+
 namespace kolmira {
 
-std::string_view rawValue(CandidateOrientation orientation) {
-    return orientation == CandidateOrientation::vertical ? "vertical" : "horizontal";
-}
-
-std::string_view label(CandidateOrientation orientation) {
-    return orientation == CandidateOrientation::vertical ? "Vertical" : "Horizontal";
-}
-
-std::optional<CandidateOrientation> candidateOrientationFromRawValue(std::string_view text) {
-    for (auto o : allCandidateOrientations)
-        if (rawValue(o) == text) return o;
-    return std::nullopt;
+CandidateOrientation SharedCandidateOrientation::candidateOrientation() const {
+    return KolmiraSettings::candidateOrientation();
 }
 
 }  // namespace kolmira

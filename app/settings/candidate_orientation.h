@@ -1,30 +1,24 @@
-// How the candidate window lays out its candidates.
+// How the candidate window lays out its candidates. The enumeration lives
+// with the candidate window, which reads it; the settings add hashing by raw
+// value and the source that reads the shared setting.
 #pragma once
 
-#include <array>
+#include "frontend/window/candidate_orientation.h"
+
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string_view>
 
 namespace kolmira {
 
-enum class CandidateOrientation {
-    horizontal,
-    vertical,
+inline constexpr std::string_view id(CandidateOrientation orientation) { return rawValue(orientation); }
+
+// The orientation the candidate window shows, read from the shared settings
+// at every call.
+class SharedCandidateOrientation final : public CandidateOrientationSource {
+public:
+    CandidateOrientation candidateOrientation() const override;
 };
-
-// Both cases, in the order a picker shows them.
-inline constexpr std::array<CandidateOrientation, 2> allCandidateOrientations{
-    CandidateOrientation::horizontal, CandidateOrientation::vertical};
-
-// The raw value stored in the settings ("horizontal", "vertical"); also the id.
-std::string_view rawValue(CandidateOrientation orientation);
-inline std::string_view id(CandidateOrientation orientation) { return rawValue(orientation); }
-// The name shown to people ("Horizontal", "Vertical").
-std::string_view label(CandidateOrientation orientation);
-// Exactly one of the two raw values, case-sensitive; anything else gives none.
-std::optional<CandidateOrientation> candidateOrientationFromRawValue(std::string_view text);
 
 }  // namespace kolmira
 
