@@ -16,6 +16,7 @@ namespace {
 struct ConvertOptions {
     std::vector<std::string> text;
     bool straight_quotes = false;
+    bool raw = false;
 };
 
 bool is_separator(char c) {
@@ -35,7 +36,11 @@ void convert_word(std::string_view word, bool smart_quotes, std::string& out) {
 }
 
 // Converts every word of `text`; the white space between words is kept as is.
-std::string convert_text(std::string_view text, bool smart_quotes) {
+// In raw mode the whole text goes through the parser at once, as built-in
+// tables convert their values.
+std::string convert_text(std::string_view text, const ConvertOptions& options) {
+    if (options.raw) return zorel::Parser::phonetic().convert(text);
+    const bool smart_quotes = !options.straight_quotes;
     std::string out;
     out.reserve(text.size() * 3);
     std::size_t pos = 0;
@@ -62,21 +67,20 @@ void finish_output() {
 }
 
 void run_convert(const ConvertOptions& options) {
-    const bool smart_quotes = !options.straight_quotes;
     if (!options.text.empty()) {
         std::string joined;
         for (const auto& piece : options.text) {
             if (!joined.empty()) joined += ' ';
             joined += piece;
         }
-        std::cout << convert_text(joined, smart_quotes) << '\n';
+        std::cout << convert_text(joined, options) << '\n';
         finish_output();
         return;
     }
     // Line by line, so that a pipe gets each line as soon as it is complete.
     std::string line;
     while (std::getline(std::cin, line)) {
-        std::cout << convert_text(line, smart_quotes);
+        std::cout << convert_text(line, options);
         if (!std::cin.eof()) std::cout << '\n';  // keep a missing final line break missing
         std::cout.flush();
         if (!std::cout) break;
@@ -98,6 +102,10 @@ void setup_convert(CLI::App& app) {
     command->add_option("text", options->text, "Roman text; the words are joined by spaces");
     command->add_flag("--straight-quotes", options->straight_quotes,
                       "Keep straight quotes instead of typographic ones");
+    command->add_flag("--raw", options->raw,
+                      "Convert each line (or the joined arguments) as one text: no word "
+                      "splitting, punctuation converted in context, quotes kept")
+        ->excludes("--straight-quotes");
     command->callback([options] { run_convert(*options); });
 }
 

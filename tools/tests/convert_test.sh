@@ -32,6 +32,9 @@ arguments)
     expect punctuation '\u201C\u0986\u09AE\u09BF\u201D \u0997\u09BE\u09A8, \u09E9.\u09EB \u09A4\u09BE\u0995\u09BE\u0964\n' "$out"
     out=$(run "$kolmira" convert --straight-quotes "'ami'"); out=${out%x}
     expect straight_quotes "'\u0986\u09AE\u09BF'\n" "$out"
+    # Raw mode converts the whole text in one pass: quotes stay straight.
+    out=$(run "$kolmira" convert --raw "ka' ay"); out=${out%x}
+    expect raw "\u0995\u09BE' \u0986\u09DF\n" "$out"
     ;;
 stdin)
     # Blank lines, runs of spaces, tabs and CR LF are kept; a missing final
@@ -47,6 +50,8 @@ usage)
     err=$("$kolmira" convert --no-such-option 2>&1 >/dev/null); rc=$?
     [[ $rc -eq 2 ]] || { echo "FAIL exit status $rc, expected 2"; status=1; }
     [[ $(printf '%s\n' "$err" | wc -l) -eq 1 && -n "$err" ]] || { echo "FAIL error is not one line: $err"; status=1; }
+    "$kolmira" convert --raw --straight-quotes ami >/dev/null 2>&1; rc=$?
+    [[ $rc -eq 2 ]] || { echo "FAIL conflicting options gave $rc, expected 2"; status=1; }
     "$kolmira" convert --help | grep -q 'Usage:' || { echo "FAIL --help"; status=1; }
     ;;
 *)
