@@ -206,6 +206,45 @@ def _():
         expect(expected <= found, f"{typed}: missing {expected - found} in {sorted(found)}")
 
 
+# ------------------------------------------------------------- suffix table
+@check("suffix.json: one compact line, 500-800 keys of the suffix alphabet")
+def _():
+    text = read("suffix.json")
+    expect(text.count("\n") == 1 and text.endswith("\n"), "one line")
+    table = json.loads(text)
+    expect(text == json.dumps(table, ensure_ascii=False, separators=(",", ":")) + "\n",
+           "compact form")
+    expect(500 <= len(table) <= 800, f"{len(table)} entries")
+    bad = [k for k in table if not re.fullmatch("[abcdeghijklmnoprstuwyz]{1,13}", k)]
+    expect(not bad, f"bad keys {bad[:5]}")
+    bad = [v for v in table.values() if not v or not bengali.packable(v) or bengali.pre(v) != v]
+    expect(not bad, f"bad values {bad[:5]}")
+
+
+SUFFIX_ROWS = {
+    "e": "ে", "i": "ই", "o": "ও", "r": "র", "y": "\u09df", "ei": "েই", "eo": "েও",
+    "er": "ের", "ke": "কে", "ra": "রা", "te": "তে", "ti": "টি", "der": "দের", "era": "েরা",
+    "gon": "গণ", "gulo": "গুলো", "guli": "গুলি", "gulote": "গুলোতে", "dwara": "দ্বারা",
+    "khanayo": "খানায়ও", "somuhote": "সমূহতে", "tukudwarao": "টুকুদ্বারাও",
+    "shombondhiyoo": "সম্বন্ধীয়ও",
+}
+
+
+@check("suffix.json: telling rows and the vowel-initial values")
+def _():
+    table = load("suffix.json")
+    for key, value in SUFFIX_ROWS.items():
+        expect(table.get(key) == bengali.pre(value), f"{key}: {table.get(key)!r}")
+    vowel_initial = sorted(k for k, v in table.items()
+                           if v[0] in bengali.VOWEL_SIGNS or v[0] in bengali.INDEPENDENT_VOWELS)
+    expected = ["e", "ei", "eo", "er", "era", "erai", "erao", "ere", "erei", "ereo", "eri",
+                "ero", "ete", "etei", "eteo", "i", "o"]
+    expect(vowel_initial == expected, vowel_initial)
+    expect(all(table[k].startswith("ে") for k in expected[:15]), "e-forms take the sign")
+    for absent in ("Der", "der ", ""):
+        expect(absent not in table, repr(absent))
+
+
 # -------------------------------------------------------------------- emoji
 @check("emoji/emoticons.json: byte-identical to emoji.py; 321 unique emoticons, 29 emoji")
 def _():
