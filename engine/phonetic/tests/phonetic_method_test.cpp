@@ -1,0 +1,332 @@
+#include "engine/phonetic/method.h"
+
+#include "engine/context.h"
+#include "engine/parser/parser.h"
+#include "engine/tests/core_test_support.h"
+#include "engine/utility.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zorel {
+namespace {
+
+using testing::key;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+namespace fs = std::filesystem;
+
+// A phonetic method over a private user directory, driven key by key.
+class PhoneticMethodTest : public ::testing::Test {
+protected:
+    PhoneticMethodTest() {
+        EXPECT_TRUE(config.set_layout_file_path("tenvo_phonetic"));
+        EXPECT_TRUE(config.set_user_dir(dir.path().string()));
+        config.set_phonetic_suggestion(true);
+        config.set_suggestion_include_english(true);
+    }
+
+    Suggestion type(PhoneticMethod& method, std::string_view text, std::uint8_t selection = 0) {
+        Suggestion last;
+        for (char c : text) last = method.get_suggestion(key(c), 0, selection, data, config);
+        return last;
+    }
+
+    // Types `text` and commits the typed Roman text itself, which the list
+    // always ends with when English is included.
+    void commit_english(PhoneticMethod& method, std::string_view text) {
+        const Suggestion s = type(method, text);
+        ASSERT_FALSE(s.is_lonely());
+        ASSERT_EQ(s.get_suggestions().back(), text);
+        method.candidate_committed(s.len() - 1, config);
+    }
+
+    std::string selection_path() const { return config.get_user_phonetic_selection_data(); }
+    std::string autocorrect_path() const { return config.get_user_phonetic_autocorrect(); }
+
+    std::optional<nlohmann::json> selection_file() const {
+        const auto text = read_file(selection_path());
+        if (!text) return std::nullopt;
+        return nlohmann::json::parse(*text);
+    }
+
+    // Files in the user directory whose names start with `prefix`.
+    std::vector<std::string> files_starting(std::string_view prefix) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(prefix)) names.push_back(name);
+        }
+        return names;
+    }
+
+    TempDir dir;
+    Config config;
+    Data data;
+};
+
+TEST_F(PhoneticMethodTest, BackspaceCases) {
+    const struct {
+        const char* typed;
+        bool ctrl;
+        bool empty;       // the empty suggestion comes back
+        const char* left;  // the buffer afterwards
+    } cases[] = {
+        {"", false, true, ""},         {"", true, true, ""},
+        {"amar", true, true, ""},      {"a", false, true, ""},
+        {"amar", false, false, "ama"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.ctrl ? " ctrl" : ""));
+        config.set_ansi_encoding(true);  // the empty suggestion ignores it
+        PhoneticMethod method(config);
+        type(method, c.typed);
+        const Suggestion s = method.backspace_event(c.ctrl, data, config);
+        EXPECT_EQ(method.buffer(), c.left);
+        EXPECT_EQ(method.ongoing_input_session(), *c.left != '\0');
+        if (c.empty) {
+            EXPECT_TRUE(s.is_lonely());
+            EXPECT_TRUE(s.is_empty());
+            EXPECT_FALSE(s.get_ansi());
+        } else {
+            ASSERT_FALSE(s.is_lonely());
+            EXPECT_EQ(s.get_auxiliary_text(), c.left);
+        }
+    }
+}
+
+TEST_F(PhoneticMethodTest, WordEndingPunctuationKeepsTheHighlightedCandidate) {
+    const std::string keeping = "!\"'),-.:;?]_}";
+    for (char c = 33; c < 127; ++c) {
+        SCOPED_TRACE(std::string(1, c));
+        PhoneticMethod method(config);
+        type(method, "ami");
+        const Suggestion s = method.get_suggestion(key(c), 0, 2, data, config);
+        ASSERT_FALSE(s.is_lonely());
+        const bool keeps = keeping.find(c) != std::string::npos;
+        // Nothing is remembered, so the builder's own index is 0.
+        EXPECT_EQ(s.previously_selected_index(), keeps ? 2u : 0u);
+    }
+}
+
+TEST_F(PhoneticMethodTest, WithoutSuggestionsEveryKeyIsLonelyAndNothingIsWritten) {
+    config.set_phonetic_suggestion(false);
+    PhoneticMethod method(config);
+    for (std::string_view typed : {"a", "am", "ami", "ami,"}) {
+        const Suggestion s = method.get_suggestion(key(typed.back()), 0, 0, data, config);
+        ASSERT_TRUE(s.is_lonely());
+        EXPECT_EQ(s.get_lonely_suggestion(), method.create_suggestion(data, config).get_lonely_suggestion());
+    }
+    EXPECT_EQ(method.buffer(), "ami,");
+    method.candidate_committed(1, config);
+    EXPECT_FALSE(method.ongoing_input_session());
+    EXPECT_FALSE(fs::exists(selection_path()));
+}
+
+TEST_F(PhoneticMethodTest, LonelyTextConvertsWordAndPunctuationApart) {
+    config.set_phonetic_suggestion(false);
+    PhoneticMethod method(config);
+    const Parser& parser = Parser::phonetic();
+    const Suggestion s = type(method, "\"ami,");
+    EXPECT_EQ(s.get_lonely_suggestion(), parser.convert("\"") + parser.convert("ami") + parser.convert(","));
+}
+
+TEST_F(PhoneticMethodTest, CommittingTheFirstCandidateWithoutEarlierChoiceWritesNothing) {
+    PhoneticMethod method(config);
+    type(method, "kotha");
+    method.candidate_committed(0, config);
+    EXPECT_FALSE(method.ongoing_input_session());
+    EXPECT_FALSE(fs::exists(selection_path()));
+    EXPECT_TRUE(method.selections().empty());
+}
+
+TEST_F(PhoneticMethodTest, CommitStoresTheWordPartsAndCreatesTheFile) {
+    PhoneticMethod method(config);
+    commit_english(method, "kotha,");
+    EXPECT_FALSE(method.ongoing_input_session());
+    const std::string stored = std::string(SplittedString::split("kotha,", true).word());
+    EXPECT_EQ(method.selections().at("kotha"), stored);
+    const auto text = read_file(selection_path());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, nlohmann::json({{"kotha", stored}}).dump());  // compact
+    EXPECT_TRUE(files_starting("phonetic-candidate-selection.json.tmp").empty());
+
+    // A new method reads the choice back.
+    EXPECT_EQ(PhoneticMethod(config).selections().at("kotha"), stored);
+}
+
+TEST_F(PhoneticMethodTest, SelectionFileIsReplacedNotRewrittenInPlace) {
+    write_file(selection_path(), R"({"ami":"আমি"})");
+    const std::string link = dir.file("old-selections");
+    fs::create_hard_link(selection_path(), link);
+    PhoneticMethod method(config);
+    commit_english(method, "kotha");
+    // Truncating in place would have changed the content behind the link too.
+    EXPECT_EQ(read_file(link), R"({"ami":"আমি"})");
+    const auto written = selection_file();
+    ASSERT_TRUE(written);
+    EXPECT_EQ((*written)["ami"], "আমি");
+    EXPECT_EQ((*written)["kotha"], "kotha");
+}
+
+TEST_F(PhoneticMethodTest, TwoInstancesKeepEachOthersChoices) {
+    PhoneticMethod first(config);
+    PhoneticMethod second(config);
+    commit_english(first, "kotha");
+    commit_english(second, "boi");
+    const auto written = selection_file();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->size(), 2u);
+    EXPECT_EQ((*written)["kotha"], "kotha");
+    EXPECT_EQ((*written)["boi"], "boi");
+}
+
+TEST_F(PhoneticMethodTest, MalformedUserFilesGiveEmptyTablesAndAreMovedAsideBeforeWriting) {
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"not json", "kotha = katha"},
+        {"empty", ""},
+        {"array", R"(["kotha"])"},
+        {"number value", R"({"kotha":"x","boi":7})"},
+        {"invalid utf-8", "{\"kotha\":\"\xe0\xa6\"}"},
+        {"truncated", R"({"kotha":"ka)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+        write_file(selection_path(), c.content);
+        write_file(autocorrect_path(), c.content);
+
+        PhoneticMethod method(config);
+        EXPECT_TRUE(method.selections().empty());
+        EXPECT_TRUE(method.user_autocorrect().empty());
+        commit_english(method, "boi");
+
+        const auto aside = files_starting("phonetic-candidate-selection.json.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(read_file(dir.file(aside[0])), c.content);
+        EXPECT_EQ(selection_file(), nlohmann::json({{"boi", "boi"}}));
+        EXPECT_EQ(read_file(autocorrect_path()), c.content);  // never written by us
+    }
+}
+
+TEST_F(PhoneticMethodTest, HugeSelectionFiles) {
+    nlohmann::json many = nlohmann::json::object();
+    for (int i = 0; i < 100000; ++i) many["word" + std::to_string(i)] = "শব্দ" + std::to_string(i);
+    write_file(selection_path(), many.dump());
+    EXPECT_EQ(PhoneticMethod(config).selections().size(), 100000u);
+
+    // Past the size limit the file is not read at all; it is kept aside.
+    fs::remove(selection_path());
+    { std::ofstream(selection_path()) << "{"; }
+    fs::resize_file(selection_path(), MAX_USER_FILE_SIZE + 1);  // sparse: cheap to make
+    PhoneticMethod method(config);
+    EXPECT_TRUE(method.selections().empty());
+    commit_english(method, "boi");
+    EXPECT_EQ(files_starting("phonetic-candidate-selection.json.corrupt-").size(), 1u);
+    EXPECT_EQ(selection_file(), nlohmann::json({{"boi", "boi"}}));
+}
+
+TEST_F(PhoneticMethodTest, UnreadableSelectionFileIsKeptAside) {
+    fs::create_directory(selection_path());  // something we cannot read as a file
+    fs::create_directory(selection_path() + "/inside");
+    PhoneticMethod method(config);
+    EXPECT_TRUE(method.selections().empty());
+    commit_english(method, "boi");
+    const auto aside = files_starting("phonetic-candidate-selection.json.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(fs::exists(dir.path() / aside[0] / "inside"));
+    EXPECT_EQ(selection_file(), nlohmann::json({{"boi", "boi"}}));
+}
+
+TEST_F(PhoneticMethodTest, MissingUserDirectoryOnlyLosesTheFile) {
+    fs::remove_all(dir.path());
+    PhoneticMethod method(config);
+    commit_english(method, "kotha");
+    EXPECT_EQ(method.selections().at("kotha"), "kotha");  // still remembered in memory
+    EXPECT_FALSE(type(method, "boi").is_empty());
+    fs::create_directory(dir.path());  // for the fixture's clean-up
+}
+
+TEST_F(PhoneticMethodTest, ReadOnlyUserDirectoryKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+    write_file(selection_path(), R"({"ami":"আমি"})");
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    PhoneticMethod method(config);
+    commit_english(method, "kotha");
+    EXPECT_EQ(method.selections().size(), 2u);
+    EXPECT_EQ(read_file(selection_path()), R"({"ami":"আমি"})");
+    EXPECT_FALSE(type(method, "boi").is_empty());
+}
+
+void set_mtime(const std::string& path, std::int64_t seconds, long nanoseconds) {
+    const timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST_F(PhoneticMethodTest, UserAutocorrectReloadsOnlyWhenNewer) {
+    write_file(autocorrect_path(), R"({"apni":"apone"})");
+    set_mtime(autocorrect_path(), 1'700'000'000, 500);
+    PhoneticMethod method(config);
+    EXPECT_EQ(method.user_autocorrect().at("apni"), "apone");
+
+    const struct {
+        const char* content;
+        std::int64_t seconds;
+        long nanoseconds;
+        const char* expected;  // the value for "apni" afterwards
+    } steps[] = {
+        {R"({"apni":"same-time"})", 1'700'000'000, 500, "apone"},  // equal: not read
+        {R"({"apni":"older"})", 1'600'000'000, 0, "apone"},
+        {R"({"apni":"newer-nanos"})", 1'700'000'000, 501, "newer-nanos"},
+        {R"({"apni":"untouched"})", 1'700'000'000, 501, "newer-nanos"},
+        {R"({"apni": broken)", 1'700'000'001, 0, "newer-nanos"},  // malformed: table stays
+        {R"({"apni":"fixed"})", 1'700'000'002, 0, "fixed"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.content);
+        write_file(autocorrect_path(), step.content);
+        set_mtime(autocorrect_path(), step.seconds, step.nanoseconds);
+        method.update_engine(config);
+        EXPECT_EQ(method.user_autocorrect().at("apni"), step.expected);
+    }
+
+    fs::remove(autocorrect_path());
+    method.update_engine(config);
+    EXPECT_EQ(method.user_autocorrect().at("apni"), "fixed");  // a deleted file changes nothing
+}
+
+TEST_F(PhoneticMethodTest, DefaultMethodReadsNoFile) {
+    write_file(selection_path(), R"({"ami":"আমি"})");
+    PhoneticMethod method;
+    EXPECT_TRUE(method.selections().empty());
+    EXPECT_TRUE(method.buffer().empty());
+}
+
+TEST_F(PhoneticMethodTest, TenThousandKeysWithoutCommit) {
+    config.set_phonetic_suggestion(false);
+    PhoneticMethod method(config);
+    // Every key rebuilds the conversion of the whole buffer, so the text is
+    // mostly a character the scheme leaves alone, to keep the test quick.
+    std::string typed;
+    for (int i = 0; i < 10000; ++i) typed.push_back(i % 100 < 3 ? "ami"[i % 100] : '\\');
+    const Suggestion s = type(method, typed);
+    EXPECT_EQ(method.buffer(), typed);
+    EXPECT_EQ(s.get_lonely_suggestion(), Parser::phonetic().convert(typed));
+    for (int i = 0; i < 9999; ++i) method.backspace_event(false, data, config);
+    EXPECT_EQ(method.buffer(), "a");
+    EXPECT_TRUE(method.backspace_event(false, data, config).is_empty());
+    EXPECT_FALSE(method.ongoing_input_session());
+}
+
+}  // namespace
+}  // namespace zorel
