@@ -1,0 +1,191 @@
+// Build-time generator of the built-in tables: reads the files under data/
+// and writes one C++ source with the packed word-list and block-key automata
+// and the record tables (see tables.h). A file that does not exist yet gives
+// an empty table, so the build keeps working while a table is missing.
+//
+// (This file ends in .cc so that the engine's source glob, which takes every
+// .cpp below engine/, does not put it into the library.)
+
+#include "engine/data/records.h"
+#include "engine/search/fst_builder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::ordered_json;
+
+std::optional<std::string> read_file(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::optional<ordered_json> read_json(const std::string& path) {
+    auto text = read_file(path);
+    if (!text) return std::nullopt;
+    try {
+        return ordered_json::parse(*text);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(path + ": " + e.what());
+    }
+}
+
+// One byte per character: the low 8 bits of U+0980..U+09FF, ZWNJ and ZWJ.
+bool encode_word(const std::string& word, std::string& out) {
+    out.clear();
+    std::size_t i = 0;
+    while (i < word.size()) {
+        unsigned char b0 = static_cast<unsigned char>(word[i]);
+        char32_t c;
+        if (b0 == 0xE0 || b0 == 0xE2) {
+            if (i + 2 >= word.size()) return false;
+            c = ((b0 & 0x0Fu) << 12) | ((static_cast<unsigned char>(word[i + 1]) & 0x3Fu) << 6) |
+                (static_cast<unsigned char>(word[i + 2]) & 0x3Fu);
+            i += 3;
+        } else {
+            return false;
+        }
+        if ((c >= 0x0980 && c <= 0x09FF) || c == 0x200C || c == 0x200D) {
+            out.push_back(static_cast<char>(c & 0xFF));
+        } else {
+            return false;
+        }
+    }
+    return !out.empty();
+}
+
+std::string string_table(const ordered_json& object) {
+    std::string out;
+    for (auto& [key, value] : object.items()) {
+        std::vector<std::string> values;
+        if (value.is_string()) {
+            values.push_back(value.get<std::string>());
+        } else {
+            for (auto& v : value) values.push_back(v.get<std::string>());
+        }
+        zorel::records::append_record(out, key, 0, values);
+    }
+    return out;
+}
+
+void emit_bytes(std::ostream& out, const char* name, const std::string& bytes) {
+    out << "std::string_view " << name << "() {\n    static constexpr char bytes[] =";
+    if (bytes.empty()) out << " \"\"";
+    static const char* hex = "0123456789abcdef";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i % 32 == 0) out << "\n        \"";
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        out << "\\x" << hex[b >> 4] << hex[b & 15];
+        if (i % 32 == 31 || i + 1 == bytes.size()) out << '"';
+    }
+    out << ";\n    return {bytes, " << bytes.size() << "};\n}\n\n";
+}
+
+void emit_automaton(std::ostream& out, const char* name, const std::vector<uint32_t>& arcs) {
+    out << "std::span<const uint32_t> " << name << "() {\n    static constexpr uint32_t arcs[] = {";
+    for (std::size_t i = 0; i < arcs.size(); ++i) {
+        if (i % 12 == 0) out << "\n        ";
+        out << arcs[i] << "u,";
+    }
+    out << "\n    };\n    return arcs;\n}\n\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::map<std::string, std::string> args;
+    for (int i = 1; i + 1 < argc; i += 2) args[argv[i]] = argv[i + 1];
+    try {
+        std::vector<std::string> words;
+        std::size_t longest = 0;
+        if (auto text = read_file(args["--words"])) {
+            std::istringstream lines(*text);
+            std::string line, encoded;
+            std::size_t number = 0;
+            while (std::getline(lines, line)) {
+                ++number;
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                if (line.empty()) continue;
+                if (!encode_word(line, encoded) || encoded.size() > 64) {
+                    std::cerr << args["--words"] << ":" << number
+                              << ": skipped, longer than 64 characters or a character outside the word alphabet\n";
+                    continue;
+                }
+                longest = std::max(longest, encoded.size());
+                words.push_back(encoded);
+            }
+        }
+        std::size_t word_count = words.size();
+        auto words_fst = zorel::fst::build_automaton(std::move(words));
+
+        std::vector<std::string> keys;
+        std::string blocks;
+        if (auto json = read_json(args["--blocks"])) {
+            for (auto& [key, block] : json->items()) {
+                keys.push_back(key);
+                std::vector<std::string> spellings;
+                for (auto& s : block.at("transliterate")) spellings.push_back(s.get<std::string>());
+                uint32_t flags = block.contains("entireBlockOptional") ? 1u : 0u;
+                zorel::records::append_record(blocks, key, flags, spellings);
+            }
+        }
+        auto patterns_fst = zorel::fst::build_automaton(keys);
+
+        auto array_table = [&](const char* option) {
+            std::string out;
+            if (auto json = read_json(args[option])) {
+                std::vector<std::string> values;
+                for (auto& v : *json) values.push_back(v.get<std::string>());
+                zorel::records::append_record(out, "", 0, values);
+            }
+            return out;
+        };
+        auto object_table = [&](const char* option) {
+            auto json = read_json(args[option]);
+            return json ? string_table(*json) : std::string();
+        };
+        std::string emoticons;
+        if (auto json = read_json(args["--emoticons"])) {
+            for (auto& pair : *json)
+                zorel::records::append_record(emoticons, pair.at(0).get<std::string>(), 0,
+                                              {pair.at(1).get<std::string>()});
+        }
+
+        std::ofstream out(args["--out"], std::ios::binary);
+        out << "// Generated by engine/data/generate_tables.cc; do not edit.\n"
+               "#include \"engine/data/tables.h\"\n\nnamespace zorel::builtin {\n\n";
+        emit_automaton(out, "words_automaton", words_fst);
+        emit_automaton(out, "patterns_automaton", patterns_fst);
+        emit_bytes(out, "blocks", blocks);
+        emit_bytes(out, "optional_marks", array_table("--marks"));
+        emit_bytes(out, "alphabet", array_table("--alphabet"));
+        emit_bytes(out, "suffixes", object_table("--suffix"));
+        emit_bytes(out, "autocorrect", object_table("--autocorrect"));
+        emit_bytes(out, "emoticons", emoticons);
+        emit_bytes(out, "emoji_names", object_table("--names"));
+        emit_bytes(out, "emoji_bengali", object_table("--bengali"));
+        out << "std::size_t word_count() { return " << word_count << "; }\n"
+            << "std::size_t longest_word() { return " << longest << "; }\n\n"
+            << "}  // namespace zorel::builtin\n";
+        if (!out) throw std::runtime_error("cannot write " + args["--out"]);
+    } catch (const std::exception& e) {
+        std::cerr << "generate_tables: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,29 @@
+// The built-in tables, compiled into the library at build time from the
+// files under data/ by the generator in this folder (generate_tables.cc).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace zorel::builtin {
+
+// Packed automata (layout in engine/search/fst_builder.h).
+std::span<const uint32_t> words_automaton();
+std::span<const uint32_t> patterns_automaton();
+
+// Record tables (format in engine/data/records.h).
+std::string_view blocks();          // key, flag 1 = whole block optional, spellings
+std::string_view optional_marks();  // one record, the marks as values
+std::string_view alphabet();        // one record, the characters as values
+std::string_view suffixes();        // Roman suffix -> Bengali text
+std::string_view autocorrect();     // Roman word -> Roman spelling
+std::string_view emoticons();       // emoticon -> emoji, stored order
+std::string_view emoji_names();     // English name -> emoji
+std::string_view emoji_bengali();   // Bengali word -> emoji
+
+// Number of words in the embedded word list and the longest, in characters.
+std::size_t word_count();
+std::size_t longest_word();
+
+}  // namespace zorel::builtin

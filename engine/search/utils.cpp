@@ -1,0 +1,45 @@
+#include "engine/search/utils.h"
+
+#include "engine/search/fst.h"
+
+#include <vector>
+
+namespace zorel {
+
+namespace {
+
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+}  // namespace
+
+std::string fix_string(std::string_view input) {
+    std::vector<char32_t> chars;
+    for (std::size_t i = 0; i < input.size();) chars.push_back(next_code_point(input, i));
+    std::size_t begin = 0, end = chars.size();
+    while (begin < end && is_white_space(chars[begin])) ++begin;
+    while (end > begin && is_white_space(chars[end - 1])) --end;
+
+    std::string out;
+    out.reserve(end - begin);
+    char32_t previous = U' ';
+    for (std::size_t i = begin; i < end; ++i) {
+        char32_t c = chars[i];
+        if ((c == U'o' || c == U'O') && (i == begin || !is_ascii_letter(previous))) {
+            out.push_back('O');
+        } else if (c == U'`' || (c >= U'0' && c <= U'9')) {
+            out.push_back(static_cast<char>(c));
+        } else if (is_ascii_letter(c)) {
+            out.push_back(static_cast<char>(c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c));
+        }
+        previous = c;
+    }
+    return out;
+}
+
+}  // namespace zorel
