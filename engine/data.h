@@ -1,6 +1,8 @@
 // The read-only built-in tables the candidate builders consult besides the
-// dictionary: suffixes, autocorrect and emoji. One store per context, built
-// once when the context is made; lookups are exact and case-sensitive.
+// dictionary: suffixes, autocorrect and emoji. One store per context; the
+// tables behind it are built once per process and shared, since they never
+// change. Lookups are exact and case-sensitive single hash probes that
+// allocate nothing.
 #pragma once
 
 #include <memory>
@@ -10,9 +12,24 @@
 
 namespace zorel {
 
+// Where a store's tables come from: record tables (engine/data/records.h)
+// that must outlive every store made from them.
+struct DataSource {
+    std::string_view suffixes;
+    std::string_view autocorrect;
+    std::string_view emoticons;
+    std::string_view emoji_names;
+    std::string_view emoji_bengali;
+
+    static DataSource builtin();
+};
+
 class Data {
 public:
+    // The built-in tables.
     Data();
+    // Tables of one's own (tests, tools).
+    explicit Data(const DataSource& source);
     ~Data();
     Data(Data&&) noexcept;
     Data& operator=(Data&&) noexcept;
@@ -30,7 +47,7 @@ public:
 
 private:
     struct Tables;
-    std::unique_ptr<const Tables> tables_;
+    std::shared_ptr<const Tables> tables_;
 };
 
 }  // namespace zorel

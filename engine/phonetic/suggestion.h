@@ -4,15 +4,23 @@
 
 #include "engine/config.h"
 #include "engine/data.h"
+#include "engine/parser/parser.h"
+#include "engine/search/tenvo/suggest.h"
 #include "engine/string_map.h"
 #include "engine/suggestion.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zorel {
+
+// Joins a Bengali suffix to a Bengali word: য় between a vowel and a kar,
+// ং becomes ঙ and ৎ becomes ত before the suffix. An empty word gives the
+// suffix alone.
+std::string suffix_join(std::string_view text, std::string_view suffix);
 
 class PhoneticSuggestion {
 public:
@@ -24,6 +32,8 @@ public:
     // `user_autocorrect` is the user's own table (Roman word to Roman
     // replacement), consulted before the built-in one.
     explicit PhoneticSuggestion(StringMap user_autocorrect = {});
+    // The same over a dictionary of one's own (tests, tools).
+    PhoneticSuggestion(StringMap user_autocorrect, const BlockTable& dictionary);
 
     // Candidates for the whole typed `input` (punctuation included).
     // `selections` maps Roman words to the Bengali words committed for them;
@@ -41,8 +51,21 @@ public:
     void set_user_autocorrect(StringMap table) { user_autocorrect_ = std::move(table); }
 
 private:
+    using Cache = std::unordered_map<std::string, std::vector<Rank>, StringHash, std::equal_to<>>;
+
+    const std::vector<Rank>& base_list(std::string_view word, const std::string& phonetic,
+                                       const Data& data);
+    std::string earlier_choice(std::string_view word, const Data& data, StringMap& selections) const;
+
     std::vector<Rank> ranked_;
+    std::string pbuffer_;
+    Suggest dictionary_;
+    // Roman word (as typed) to its autocorrect and dictionary candidates.
+    // Only grows: the shorter beginnings of a word typed key by key stay
+    // here, so suffixed forms cost table lookups, never a new search.
+    Cache cache_;
     StringMap user_autocorrect_;
+    const Parser& parser_;
 };
 
 }  // namespace zorel

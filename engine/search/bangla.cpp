@@ -2,6 +2,7 @@
 
 #include "engine/data/records.h"
 #include "engine/data/tables.h"
+#include "engine/utf8.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ const std::vector<char32_t>& builtin_alphabet() {
                           [&](std::string_view, uint32_t, const std::vector<std::string_view>& values) {
                               for (auto value : values) {
                                   std::size_t i = 0;
-                                  if (!value.empty()) chars.push_back(next_code_point(value, i));
+                                  if (!value.empty()) chars.push_back(utf8::decode_next(value, i));
                               }
                           });
         return chars;
@@ -34,7 +35,7 @@ std::vector<std::string> suggest(std::string_view prefix, const Automaton& words
                                  const std::vector<char32_t>& alphabet) {
     if (prefix.empty()) return {};
     std::size_t length = 0;
-    for (std::size_t i = 0; i < prefix.size(); ++length) next_code_point(prefix, i);
+    for (std::size_t i = 0; i < prefix.size(); ++length) utf8::decode_next(prefix, i);
 
     auto start = FstTree(words).matching_node(prefix);
     if (!start) return {};

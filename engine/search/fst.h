@@ -104,10 +104,4 @@ private:
 const Automaton& builtin_words();
 const Automaton& builtin_patterns();
 
-// Decodes the code point starting at `text[i]` and advances `i`; ill-formed
-// bytes decode to U+FFFD one byte at a time.
-char32_t next_code_point(std::string_view text, std::size_t& i);
-// Appends the UTF-8 form of `c`.
-void append_utf8(std::string& out, char32_t c);
-
 }  // namespace zorel

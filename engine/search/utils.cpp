@@ -1,6 +1,7 @@
 #include "engine/search/utils.h"
 
 #include "engine/search/fst.h"
+#include "engine/utf8.h"
 
 #include <vector>
 
@@ -20,7 +21,7 @@ bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' &&
 
 std::string fix_string(std::string_view input) {
     std::vector<char32_t> chars;
-    for (std::size_t i = 0; i < input.size();) chars.push_back(next_code_point(input, i));
+    for (std::size_t i = 0; i < input.size();) chars.push_back(utf8::decode_next(input, i));
     std::size_t begin = 0, end = chars.size();
     while (begin < end && is_white_space(chars[begin])) ++begin;
     while (end > begin && is_white_space(chars[end - 1])) --end;

@@ -4,6 +4,7 @@
 #include "engine/data/tables.h"
 #include "engine/search/fst_builder.h"
 #include "engine/search/utils.h"
+#include "engine/utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,7 +38,7 @@ std::string text_of(const Path& path) {
     text.reserve(path.length * 3);
     for (uint8_t i = 0; i < path.length; ++i) {
         uint8_t b = path.bytes[i];
-        append_utf8(text, b >= 0x80 ? char32_t{0x0900} + b : char32_t{0x2000} + b);
+        utf8::append(text, b >= 0x80 ? char32_t{0x0900} + b : char32_t{0x2000} + b);
     }
     return text;
 }
@@ -95,7 +96,7 @@ SpellingTrie::SpellingTrie(const Automaton& words, const std::vector<std::string
         std::string bytes;
         bool ok = true;
         for (std::size_t i = 0; i < spelling.size() && ok;) {
-            auto byte = words.byte_of(next_code_point(spelling, i));
+            auto byte = words.byte_of(utf8::decode_next(spelling, i));
             if (byte) bytes.push_back(static_cast<char>(*byte));
             else ok = false;
         }

@@ -1,8 +1,10 @@
+#include "engine/utf8.h"
 #include "engine/search/bangla.h"
 #include "engine/search/fst.h"
 #include "engine/search/fst_builder.h"
 #include "engine/search/tenvo/suggest.h"
 #include "engine/search/utils.h"
+#include "engine/search/tests/word_list.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,23 +20,7 @@ using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 using ::testing::UnorderedElementsAreArray;
 
-// A word list of one's own, encoded the way the built-in one is.
-struct WordList {
-    explicit WordList(const std::vector<std::string>& words) {
-        Automaton encoder({}, FstAlphabet::Bengali);
-        std::vector<std::string> bytes;
-        for (const auto& word : words) {
-            std::string b;
-            for (std::size_t i = 0; i < word.size();)
-                b.push_back(static_cast<char>(*encoder.byte_of(next_code_point(word, i))));
-            bytes.push_back(b);
-        }
-        packed = fst::build_automaton(bytes);
-        automaton = Automaton(packed, FstAlphabet::Bengali);
-    }
-    std::vector<uint32_t> packed;
-    Automaton automaton;
-};
+using test::WordList;
 
 TEST(Automaton, AcceptsExactlyItsWordsAndSharesSuffixes) {
     std::vector<std::string> words = {"কথা", "কোথা", "কোঠা", "কোঁথা", "আমি", "অমি", "হাত", "ক"};
@@ -131,7 +117,7 @@ TEST(FixString, Normalises) {
 class SmallDictionary : public ::testing::Test {
 protected:
     SmallDictionary()
-        : words_({"আমি", "অমি", "কথা", "কোথা", "কোঠা", "কোঁথা", "ওরা", "ওড়া", "জ্ঞান",
+        : words_({"আমি", "অমি", "কথা", "কোথা", "কোঠা", "কোঁথা", "ওরা", "ওড়া", "জ্ঞান",
                   "জন্মান", "আম", "কাম"}),
           table_(words_.automaton,
                  {{"a", {"অ", "আ", "া"}, false},
@@ -141,7 +127,7 @@ protected:
                   {"o", {"অ", "ও", "ো"}, true},
                   {"O", {"অ", "ও", "ো"}, false},
                   {"th", {"থ", "ঠ"}, false},
-                  {"r", {"র", "ড়"}, false},
+                  {"r", {"র", "ড়"}, false},
                   {"j", {"জ"}, false},
                   {"jng", {"জ্ঞ"}, false},
                   {"n", {"ন", "ঞ"}, false},
@@ -164,8 +150,8 @@ TEST_F(SmallDictionary, FindsEveryWordTheInputCanSpell) {
              // "o" may be skipped after a consonant; a chandrabindu may follow any block.
              {"kotha", {"কথা", "কোথা", "কোঠা", "কোঁথা"}},
              // A leading "O" may not be skipped.
-             {"Ora", {"ওরা", "ওড়া"}},
-             {"ora", {"ওরা", "ওড়া"}},
+             {"Ora", {"ওরা", "ওড়া"}},
+             {"ora", {"ওরা", "ওড়া"}},
              // "jn" is only the start of a longer key: j, then n.
              {"jnan", {"জ্ঞান", "জন্মান"}},
              {"am", {"আম"}},
