@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -252,7 +254,12 @@ TEST_F(FixedSuggestions, NoTrailingWithoutEnglish) {
     const Config config = suggesting(false);
     FixedMethod method(config);
     const Suggestion answer = type(method, {"ক", "ম"}, data, config);
-    EXPECT_EQ(answer.get_suggestions(), std::vector<std::string>{"কম"});
+    // The built-in emoji of a word may follow it; the typed keys may not.
+    EXPECT_EQ(answer.get_suggestions().front(), "কম");
+    const std::string typed = {static_cast<char>(keycode_to_char(shared_layout().key("ক"))),
+                               static_cast<char>(keycode_to_char(shared_layout().key("ম")))};
+    const auto& all = answer.get_suggestions();
+    EXPECT_EQ(std::find(all.begin(), all.end(), typed), all.end());
 }
 
 TEST_F(FixedSuggestions, UnmappedKeyReoffersTheListAndKeepsTyped) {

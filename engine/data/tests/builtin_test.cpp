@@ -1,0 +1,109 @@
+// The built-in tables as embedded: the telling rows of each must hold.
+#include "engine/data.h"
+#include "engine/data/tables.h"
+#include "engine/search/bangla.h"
+#include "engine/search/fst.h"
+#include "engine/search/tenvo/suggest.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zorel {
+namespace {
+
+using ::testing::Each;
+using ::testing::ElementsAre;
+using ::testing::IsSupersetOf;
+using ::testing::SizeIs;
+using ::testing::StartsWith;
+using ::testing::UnorderedElementsAre;
+
+std::vector<std::string> strings(std::optional<std::span<const std::string_view>> list) {
+    if (!list) return {};
+    return {list->begin(), list->end()};
+}
+
+TEST(BuiltinWords, OpenOnceFromManyThreadsAndStayCompact) {
+    std::vector<const Automaton*> seen(4);
+    std::vector<std::thread> threads;
+    for (auto& s : seen) threads.emplace_back([&s] { s = &builtin_words(); });
+    for (auto& t : threads) t.join();
+    EXPECT_THAT(seen, Each(&builtin_words()));
+    EXPECT_GT(builtin::word_count(), 100000u);
+    EXPECT_LE(builtin_words().size_bytes(), 1u << 20);
+    EXPECT_TRUE(builtin_words().contains("আমি"));
+    EXPECT_FALSE(builtin_words().contains("আমিি"));
+    EXPECT_TRUE(builtin_patterns().contains("chchh"));
+    EXPECT_TRUE(builtin_patterns().contains("t``"));
+    EXPECT_FALSE(builtin_patterns().contains("chch"));
+}
+
+TEST(BuiltinSearch, TellingWords) {
+    Suggest suggest;
+    EXPECT_THAT(suggest.suggest("ami"), IsSupersetOf({"আমি", "অমি"}));
+    EXPECT_THAT(suggest.suggest("kotha"), IsSupersetOf({"কথা", "কোথা", "কোঠা"}));
+    EXPECT_THAT(suggest.suggest("Ora"), IsSupersetOf({"ওরা", "ওড়া"}));
+    EXPECT_THAT(suggest.suggest("jnan"), IsSupersetOf({"জ্ঞান", "জন্মান"}));
+    auto found = suggest.suggest("kotha");
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(std::adjacent_find(found.begin(), found.end()), found.end());
+    EXPECT_THAT(suggest.suggest("`"), SizeIs(0));
+    EXPECT_THAT(suggest.suggest(""), SizeIs(0));
+}
+
+TEST(BuiltinSearch, AdversarialInputsFinish) {
+    Suggest suggest;
+    for (std::string unit : {"chchh", "ngksh", "kkhm", "o", "a"}) {
+        std::string input;
+        while (input.size() < 30) input += unit;
+        suggest.suggest(input);  // must come back; the bound is checked by the benchmarks
+    }
+    SUCCEED();
+}
+
+TEST(BuiltinBangla, CompletesPrefixes) {
+    auto one = bangla::suggest("ক");
+    EXPECT_FALSE(one.empty());
+    for (const auto& w : one) EXPECT_EQ(w.size(), std::string("কক").size()) << w;
+    auto four = bangla::suggest("বাংলা");
+    EXPECT_THAT(four, Each(StartsWith("বাংলা")));
+    EXPECT_THAT(four, ::testing::Contains("বাংলাদেশ"));
+    EXPECT_THAT(bangla::suggest("ঁঁঁ"), SizeIs(0));
+}
+
+TEST(BuiltinEmoji, TellingRows) {
+    Data data;
+    EXPECT_EQ(data.get_emoji_by_emoticon(":)"), "😃");
+    EXPECT_EQ(data.get_emoji_by_emoticon(":-)"), "😃");
+    EXPECT_EQ(data.get_emoji_by_emoticon(":D"), "😄");
+    EXPECT_EQ(data.get_emoji_by_emoticon("<3"), "\u2764\uFE0F");
+    EXPECT_EQ(data.get_emoji_by_emoticon("O:)"), "😇");
+    EXPECT_EQ(data.get_emoji_by_emoticon("0:)"), "😇");
+    EXPECT_FALSE(data.get_emoji_by_emoticon(":) "));
+    EXPECT_THAT(strings(data.get_emoji_by_name("smile")), ElementsAre("😀", "😄"));
+    EXPECT_FALSE(data.get_emoji_by_name("Smile"));
+    EXPECT_FALSE(data.get_emoji_by_name("sun"));
+    EXPECT_FALSE(data.get_emoji_by_name("hello"));
+    EXPECT_THAT(strings(data.get_emoji_by_bengali("হাসি")), ::testing::Contains("😀"));
+    EXPECT_THAT(strings(data.get_emoji_by_bengali("বাংলাদেশ")), ElementsAre("🇧🇩"));
+}
+
+TEST(BuiltinData, SuffixAndAutocorrectRows) {
+    Data data;
+    if (builtin::suffixes().empty() || builtin::autocorrect().empty())
+        GTEST_SKIP() << "suffix or autocorrect table not in data/ yet";
+    EXPECT_EQ(data.find_suffix("der"), "দের");
+    EXPECT_EQ(data.find_suffix("gulo"), "গুলো");
+    EXPECT_FALSE(data.find_suffix("Der"));
+    EXPECT_FALSE(data.find_suffix("der "));
+    EXPECT_EQ(data.search_corrected("dhaka"), "Dhaka");
+    EXPECT_FALSE(data.search_corrected("Dhaka"));
+    EXPECT_FALSE(data.search_corrected(""));
+}
+
+}  // namespace
+}  // namespace zorel
