@@ -1,0 +1,197 @@
+#include "app/spell/spell_server_delegate.h"
+
+#include "app/spell/log.h"
+#include "app/spell/unicode_text.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <stdexcept>
+
+namespace kolmira {
+
+namespace {
+
+SpellIndex buildIndex(const WordListFile& list, std::string_view displayName, bool& loaded) {
+    loaded = false;
+    if (list.loaded) {
+        try {
+            SpellIndex index(list.words);
+            loaded = true;
+            return index;
+        } catch (const std::exception& e) {
+            logError(std::string("Kolmira SpellServer: ") + e.what());
+        }
+    } else if (!list.error.empty()) {
+        logError("Kolmira SpellServer: " + list.error);
+    }
+    logError("Kolmira SpellServer: failed to load " + std::string(displayName));
+    return SpellIndex();
+}
+
+icu::BreakIterator& wordIterator() {
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> it(
+            icu::BreakIterator::createWordInstance(icu::Locale("bn"), status));
+        if (U_FAILURE(status)) throw std::runtime_error("ICU: no word break iterator");
+        return it;
+    }();
+    return *iterator;
+}
+
+}  // namespace
+
+KolmiraSpellServerDelegate::KolmiraSpellServerDelegate(const std::string& path,
+                                                       std::string_view displayName)
+    : KolmiraSpellServerDelegate(readWordListFile(path), displayName) {}
+
+KolmiraSpellServerDelegate::KolmiraSpellServerDelegate(const WordListFile& list,
+                                                       std::string_view displayName)
+    : index_(buildIndex(list, displayName, loaded_)) {
+    logInfo("Kolmira SpellServer: loaded " + std::to_string(index_.wordCount()) + " words");
+}
+
+bool KolmiraSpellServerDelegate::isCorrect(std::string_view word) const {
+    if (!containsBengaliLetter(word)) return true;
+    return index_.contains(toNfc(word));
+}
+
+void KolmiraSpellServerDelegate::forEachWord(
+    std::u16string_view text, const std::function<bool(TextRange, bool)>& visit) const {
+    if (text.empty()) return;
+    UErrorCode status = U_ZERO_ERROR;
+    UText utext = UTEXT_INITIALIZER;
+    utext_openUChars(&utext, reinterpret_cast<const UChar*>(text.data()),
+                     static_cast<int64_t>(text.size()), &status);
+    icu::BreakIterator& it = wordIterator();
+    it.setText(&utext, status);
+    if (U_FAILURE(status)) {
+        utext_close(&utext);
+        return;
+    }
+    int32_t start = it.first();
+    for (int32_t end = it.next(); end != icu::BreakIterator::DONE; start = end, end = it.next()) {
+        // Spaces, punctuation, symbols and emoji are not words.
+        if (it.getRuleStatus() < UBRK_WORD_NONE_LIMIT) continue;
+        const TextRange range{static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)};
+        const bool misspelled = !isCorrect(toUtf8(text.substr(range.location, range.length)));
+        if (!visit(range, misspelled)) break;
+    }
+    utext_close(&utext);
+}
+
+TextRange KolmiraSpellServerDelegate::findMisspelledWord(std::u16string_view text,
+                                                         std::size_t& wordCount,
+                                                         bool countOnly) const {
+    wordCount = 0;
+    TextRange result;
+    forEachWord(text, [&](TextRange range, bool misspelled) {
+        ++wordCount;
+        if (countOnly || range.length == 0 || !misspelled) return true;
+        result = range;
+        return false;
+    });
+    return countOnly ? TextRange{} : result;
+}
+
+std::vector<std::string> KolmiraSpellServerDelegate::suggestGuesses(std::string_view word) const {
+    return suggestions(word, guessLimit);
+}
+
+std::vector<std::string> KolmiraSpellServerDelegate::deletes1(std::string_view word) {
+    const std::string nfc = toNfc(word);
+    std::vector<std::string_view> characters;
+    splitGraphemes(nfc, characters);
+    std::vector<std::string> variants{nfc};
+    if (characters.size() < 2) return variants;
+    for (std::size_t skip = 0; skip < characters.size(); ++skip) {
+        std::string variant;
+        for (std::size_t i = 0; i < characters.size(); ++i)
+            if (i != skip) variant += characters[i];
+        variants.push_back(std::move(variant));
+    }
+    return variants;
+}
+
+int boundedCharacterDistance(std::span<const CharacterId> q, std::span<const CharacterId> c) {
+    const std::size_t m = q.size();
+    const std::size_t n = c.size();
+    if ((m > n ? m - n : n - m) > 2) return 3;
+    if (n == 0) return static_cast<int>(m);  // m is at most 2 here
+    // Words are short; longer ones take the heap.
+    std::array<int, 64> rowsOnStack;
+    std::vector<int> rowsOnHeap;
+    int* previous = rowsOnStack.data();
+    if (2 * (n + 1) > rowsOnStack.size()) {
+        rowsOnHeap.resize(2 * (n + 1));
+        previous = rowsOnHeap.data();
+    }
+    int* current = previous + n + 1;
+    for (std::size_t j = 0; j <= n; ++j) previous[j] = static_cast<int>(j);
+    for (std::size_t i = 1; i <= m; ++i) {
+        current[0] = static_cast<int>(i);
+        int smallest = current[0];
+        for (std::size_t j = 1; j <= n; ++j) {
+            const int substitute = previous[j - 1] + (q[i - 1] == c[j - 1] ? 0 : 1);
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitute});
+            smallest = std::min(smallest, current[j]);
+        }
+        if (smallest > 2) return 3;
+        std::swap(previous, current);
+    }
+    return previous[n];
+}
+
+std::vector<std::string> KolmiraSpellServerDelegate::suggestions(std::string_view word,
+                                                                 std::size_t limit) const {
+    const std::string query = toNfc(word);
+    std::vector<CharacterId> q;
+    index_.characterIds(query, q);
+
+    // Candidates: the words filed under the query and under each of its
+    // single deletions.
+    std::vector<WordId> candidates;
+    auto gather = [&](WordId id) { candidates.push_back(id); };
+    index_.forEachWordUnderInline(q, gather);
+    if (q.size() >= 2) {
+        std::vector<CharacterId> variant(q.size() - 1);
+        for (std::size_t skip = 0; skip < q.size(); ++skip) {
+            std::copy(q.begin(), q.begin() + static_cast<std::ptrdiff_t>(skip), variant.begin());
+            std::copy(q.begin() + static_cast<std::ptrdiff_t>(skip) + 1, q.end(),
+                      variant.begin() + static_cast<std::ptrdiff_t>(skip));
+            index_.forEachWordUnderInline(variant, gather);
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+
+    struct Ranked {
+        int distance;
+        std::size_t lengthDifference;
+        std::string_view text;
+    };
+    std::vector<Ranked> kept;
+    for (WordId id : candidates) {
+        const std::string_view text = index_.text(id);
+        if (text == query) continue;
+        const auto c = index_.characters(id);
+        const int d = boundedCharacterDistance(q, c);
+        if (d > 2) continue;
+        kept.push_back({d, c.size() > q.size() ? c.size() - q.size() : q.size() - c.size(), text});
+    }
+    // NFC text in UTF-8 byte order is Unicode scalar order.
+    std::sort(kept.begin(), kept.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        if (a.lengthDifference != b.lengthDifference) return a.lengthDifference < b.lengthDifference;
+        return a.text < b.text;
+    });
+    std::vector<std::string> guesses;
+    for (std::size_t i = 0; i < kept.size() && i < limit; ++i) guesses.emplace_back(kept[i].text);
+    return guesses;
+}
+
+}  // namespace kolmira

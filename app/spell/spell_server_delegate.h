@@ -1,0 +1,80 @@
+// KolmiraSpellServerDelegate: the Bengali spell checker behind every face of
+// the service (the Enchant provider, the command line). Built once from a
+// word list file, then read-only: any number of threads may ask it at once.
+#pragma once
+
+#include "app/spell/spell_index.h"
+#include "app/spell/word_list_file.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kolmira {
+
+// A stretch of UTF-16 text; `location` is `notFound` when there is none.
+struct TextRange {
+    static constexpr std::size_t notFound = static_cast<std::size_t>(-1);
+    std::size_t location = notFound;
+    std::size_t length = 0;
+
+    bool found() const { return location != notFound; }
+    friend bool operator==(const TextRange&, const TextRange&) = default;
+};
+
+class KolmiraSpellServerDelegate {
+public:
+    static constexpr std::size_t guessLimit = 8;
+
+    // Loads the list at `path`, logging under `displayName`; a file that
+    // cannot be used leaves an empty list (and says so in the log).
+    explicit KolmiraSpellServerDelegate(const std::string& path,
+                                        std::string_view displayName = "data/dictionary.json");
+    // From a list already read (tests, benchmarks).
+    KolmiraSpellServerDelegate(const WordListFile& list, std::string_view displayName);
+
+    KolmiraSpellServerDelegate(const KolmiraSpellServerDelegate&) = delete;
+    KolmiraSpellServerDelegate& operator=(const KolmiraSpellServerDelegate&) = delete;
+
+    // The first misspelled word of `text` (UTF-16, unpaired surrogates
+    // allowed), counting words up to and including it into `wordCount`. In
+    // count-only mode every word is counted and nothing is reported.
+    TextRange findMisspelledWord(std::u16string_view text, std::size_t& wordCount,
+                                 bool countOnly) const;
+
+    // At most eight guesses for a word, best first.
+    std::vector<std::string> suggestGuesses(std::string_view word) const;
+
+    // Every word of `text` in order, with its UTF-16 range and whether it is
+    // misspelled. Return false from `visit` to stop.
+    void forEachWord(std::u16string_view text,
+                     const std::function<bool(TextRange range, bool misspelled)>& visit) const;
+
+    // True unless the word holds a Bengali letter and is not in the list
+    // (canonically equivalent spellings are the same word).
+    bool isCorrect(std::string_view word) const;
+
+    // Guesses within two character edits, ordered by distance, then by how
+    // much the length differs from the query's, then by text.
+    std::vector<std::string> suggestions(std::string_view word, std::size_t limit) const;
+
+    // The word itself, then (from two characters on) the word without each
+    // of its characters in turn; repeats kept.
+    static std::vector<std::string> deletes1(std::string_view word);
+
+    std::size_t wordCount() const { return index_.wordCount(); }
+    bool loaded() const { return loaded_; }
+    const SpellIndex& index() const { return index_; }
+
+private:
+    bool loaded_ = false;  // set while index_ is built, so declared first
+    SpellIndex index_;
+};
+
+// Levenshtein distance over character ids that gives up beyond 2: returns
+// 0, 1, 2, or 3 for anything farther.
+int boundedCharacterDistance(std::span<const CharacterId> a, std::span<const CharacterId> b);
+
+}  // namespace kolmira

@@ -1,0 +1,112 @@
+// Guesses: the single-deletion index, the bounded distance over
+// user-perceived characters and the three-key order.
+#include "test_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace kolmira {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing::checkerOf;
+
+TEST(Deletes1Test, VariantsCountCharactersNotCodePoints) {
+    struct Case {
+        const char* word;
+        std::vector<std::string> variants;
+    };
+    const Case cases[] = {
+        {"", {""}},
+        {"ক", {"ক"}},
+        {"কা", {"কা"}},  // consonant + vowel sign: one character
+        {"মামি", {"মামি", "মি", "মা"}},
+        {"কলল", {"কলল", "লল", "কল", "কল"}},  // repeats are kept
+        {"\u09ac\u09c7\u09be\u09a8", {"বোন", "ন", "বো"}},  // composed first
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KolmiraSpellServerDelegate::deletes1(c.word), c.variants) << c.word;
+    }
+}
+
+TEST(BoundedDistanceTest, TableOfPairs) {
+    const auto checker = checkerOf({"কমলাকে", "মামি", "বাংলা", "কল", "abcdef", "uvwxyz"});
+    const auto& index = checker->index();
+    auto distance = [&](const char* a, const char* b) {
+        std::vector<CharacterId> x;
+        std::vector<CharacterId> y;
+        index.characterIds(a, x);
+        index.characterIds(b, y);
+        return boundedCharacterDistance(x, y);
+    };
+    struct Case {
+        const char* a;
+        const char* b;
+        int distance;
+    };
+    const Case cases[] = {
+        {"কমলা", "কমলা", 0},
+        {"কমলা", "কমল", 1},    // লা against ল: one substitution
+        {"মামি", "মা", 1},     // মি is one character, two code points
+        {"কমলা", "কল", 2},
+        {"কমলা", "ক", 2},
+        {"কমলাকে", "ক", 3},    // lengths differ by three
+        {"কমলা", "বাংলা", 2},
+        {"কল", "", 2},         // the empty word is as far as the other's length
+        {"", "", 0},
+        {"abcdef", "uvwxyz", 3},  // gives up once a whole row exceeds 2
+        {"কমলা", "কমলাকমলা", 3},
+        {"ab", "ba", 2},        // no transpositions
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(distance(c.a, c.b), c.distance) << c.a << " / " << c.b;
+        EXPECT_EQ(distance(c.b, c.a), c.distance) << c.b << " / " << c.a;
+    }
+}
+
+TEST(GuessesTest, OrderIsDistanceThenLengthDifferenceThenText) {
+    const auto checker =
+        checkerOf({"কমল", "অমল", "কমলে", "কম", "কমলক", "মলক", "কমলা", "কাজল"});
+    // কমলা has three characters like the query, so it comes before কমলক
+    // although it sorts after it as text. কাজল is two edits away but shares no
+    // single deletion with the query, so the index never offers it.
+    EXPECT_THAT(checker->suggestGuesses("কমল"),
+                ElementsAre("অমল", "কমলা", "কমলে", "কম", "কমলক", "মলক"));
+}
+
+TEST(GuessesTest, NeverTheQueryItself) {
+    const auto checker = checkerOf({"গান", "গাল", "গা"});
+    EXPECT_THAT(checker->suggestGuesses("গান"), ElementsAre("গাল", "গা"));
+    // A decomposed spelling of a listed word is the same word.
+    const auto vowels = checkerOf({"বোন", "বোনা"});
+    EXPECT_THAT(vowels->suggestGuesses("\u09ac\u09c7\u09be\u09a8"), ElementsAre("বোনা"));
+}
+
+TEST(GuessesTest, OneCharacterQueryGetsOnlyTwoCharacterWordsContainingIt) {
+    const auto checker = checkerOf({"ক", "খ", "কখ", "খক", "কল", "খল", "কলম"});
+    EXPECT_THAT(checker->suggestGuesses("ক"), ElementsAre("কখ", "কল", "খক"));
+}
+
+TEST(GuessesTest, EmptyQueryAndEmptyListGiveNothing) {
+    EXPECT_THAT(checkerOf({"ক", "কখ", ""})->suggestGuesses(""), IsEmpty());
+    EXPECT_THAT(checkerOf({})->suggestGuesses("আমি"), IsEmpty());
+}
+
+TEST(GuessesTest, AtMostEightAndTheLimitIsHonoured) {
+    const auto checker =
+        checkerOf({"কলা", "খলা", "গলা", "ঘলা", "চলা", "ছলা", "জলা", "ঝলা", "টলা", "ঠলা"});
+    EXPECT_EQ(checker->suggestGuesses("ডলা").size(), 8u);
+    EXPECT_EQ(checker->suggestions("ডলা", 3), (std::vector<std::string>{"কলা", "খলা", "গলা"}));
+    EXPECT_EQ(checker->suggestions("ডলা", 100).size(), 10u);
+}
+
+TEST(GuessesTest, UnknownCharactersInTheQueryStillFindNeighbours) {
+    const auto checker = checkerOf({"আমি", "আমার"});
+    // ঋ and ❤ never occur in the list; replacing or adding one is one edit.
+    EXPECT_THAT(checker->suggestGuesses("ঋমি"), ElementsAre("আমি"));
+    EXPECT_THAT(checker->suggestGuesses("আমি❤"), ElementsAre("আমি"));
+}
+
+}  // namespace
+}  // namespace kolmira

@@ -1,0 +1,139 @@
+#include "app/spell/unicode_text.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/ustring.h>
+#include <unicode/utext.h>
+#include <unicode/utf8.h>
+
+#include <cassert>
+#include <memory>
+#include <stdexcept>
+
+namespace kolmira {
+
+namespace {
+
+const icu::Normalizer2& nfc() {
+    static const icu::Normalizer2* const instance = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(status);
+        if (U_FAILURE(status)) throw std::runtime_error("ICU: no NFC normaliser");
+        return n;
+    }();
+    return *instance;
+}
+
+bool isWellFormedUtf8(std::string_view text) {
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t i = 0;
+    while (i < length) {
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+// A character break iterator per thread: ICU iterators are not shareable.
+icu::BreakIterator& graphemeIterator() {
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> it(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) throw std::runtime_error("ICU: no character break iterator");
+        return it;
+    }();
+    return *iterator;
+}
+
+}  // namespace
+
+std::string toNfc(std::string_view utf8) {
+    UErrorCode status = U_ZERO_ERROR;
+    if (isWellFormedUtf8(utf8)) {
+        if (nfc().isNormalizedUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())),
+                                   status) &&
+            U_SUCCESS(status)) {
+            return std::string(utf8);
+        }
+        status = U_ZERO_ERROR;
+        std::string out;
+        icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(utf8.size()));
+        nfc().normalizeUTF8(0, icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())),
+                            sink, nullptr, status);
+        if (U_SUCCESS(status)) return out;
+    }
+    // Ill-formed input: go through UTF-16, which substitutes U+FFFD.
+    icu::UnicodeString text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    status = U_ZERO_ERROR;
+    icu::UnicodeString normal = nfc().normalize(text, status);
+    std::string out;
+    (U_SUCCESS(status) ? normal : text).toUTF8String(out);
+    return out;
+}
+
+std::string toUtf8(std::u16string_view utf16) {
+    std::string out;
+    if (utf16.empty()) return out;
+    out.resize(utf16.size() * 3);
+    int32_t written = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &written,
+                       reinterpret_cast<const UChar*>(utf16.data()),
+                       static_cast<int32_t>(utf16.size()), 0xFFFD, nullptr, &status);
+    if (U_FAILURE(status)) return {};
+    out.resize(static_cast<std::size_t>(written));
+    return out;
+}
+
+std::u16string toUtf16(std::string_view utf8) {
+    icu::UnicodeString text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    return std::u16string(reinterpret_cast<const char16_t*>(text.getBuffer()),
+                          static_cast<std::size_t>(text.length()));
+}
+
+bool containsBengaliLetter(std::string_view utf8) {
+    // U+0980..U+09FF is E0 A6 80..E0 A7 BF in UTF-8; E0 only ever leads.
+    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+    const std::size_t n = utf8.size();
+    for (std::size_t i = 0; i + 2 < n; ++i) {
+        if (s[i] != 0xE0 || (s[i + 1] != 0xA6 && s[i + 1] != 0xA7)) continue;
+        if ((s[i + 2] & 0xC0) != 0x80) continue;
+        const UChar32 c = 0x800 | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+        if (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK)) return true;
+    }
+    return false;
+}
+
+void splitGraphemes(std::string_view utf8, std::vector<std::string_view>& out) {
+    out.clear();
+    if (utf8.empty()) return;
+    UErrorCode status = U_ZERO_ERROR;
+    UText text = UTEXT_INITIALIZER;
+    utext_openUTF8(&text, utf8.data(), static_cast<int64_t>(utf8.size()), &status);
+    icu::BreakIterator& it = graphemeIterator();
+    it.setText(&text, status);
+    if (U_FAILURE(status)) {
+        utext_close(&text);
+        out.push_back(utf8);
+        return;
+    }
+    int32_t start = it.first();
+    for (int32_t end = it.next(); end != icu::BreakIterator::DONE; start = end, end = it.next()) {
+        out.push_back(utf8.substr(static_cast<std::size_t>(start),
+                                  static_cast<std::size_t>(end - start)));
+    }
+    utext_close(&text);
+}
+
+}  // namespace kolmira
