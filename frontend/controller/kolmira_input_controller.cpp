@@ -1,0 +1,431 @@
+#include "frontend/controller/kolmira_input_controller.h"
+
+#include "app/settings/candidate_orientation.h"
+#include "app/settings/xdg_paths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+namespace kolmira {
+
+namespace {
+
+// Copies an engine string and releases it; null stays null.
+std::optional<std::string> take(char* text) {
+    if (!text) return std::nullopt;
+    std::string copy(text);
+    zorel_string_free(text);
+    return copy;
+}
+
+// The first Unicode scalar of UTF-8 text, or none for empty or malformed text.
+std::optional<char32_t> firstScalar(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    auto b0 = static_cast<unsigned char>(text[0]);
+    std::size_t length = b0 < 0x80 ? 1 : b0 >> 5 == 0x6 ? 2 : b0 >> 4 == 0xE ? 3 : b0 >> 3 == 0x1E ? 4 : 0;
+    if (length == 0 || text.size() < length) return std::nullopt;
+    char32_t c = length == 1 ? b0 : length == 2 ? b0 & 0x1F : length == 3 ? b0 & 0x0F : b0 & 0x07;
+    for (std::size_t i = 1; i < length; ++i) {
+        auto b = static_cast<unsigned char>(text[i]);
+        if ((b & 0xC0) != 0x80) return std::nullopt;
+        c = (c << 6) | (b & 0x3F);
+    }
+    return c;
+}
+
+std::optional<int> asciiDigit(const std::optional<std::string>& characters) {
+    if (!characters || characters->empty()) return std::nullopt;
+    char c = characters->front();
+    if (c < '0' || c > '9') return std::nullopt;
+    return c - '0';
+}
+
+const TextAttributes markedTextAttributes{1, FontSpec{"system", systemFontSize}};
+
+}  // namespace
+
+const std::array<std::string, 10> KolmiraInputController::bengaliDigits{
+    "০", "১", "২", "৩", "৪", "৫", "৬", "৭", "৮", "৯"};
+
+KolmiraInputController::KolmiraInputController(InputServer* server, void* delegate, Client* client,
+                                               ControllerEnvironment environment)
+    : InputController(server, delegate, client), environment_(std::move(environment)) {
+    if (!environment_.orientationSource)
+        environment_.orientationSource = std::make_shared<SharedCandidateOrientation>();
+    initializeEngine();
+    settingsObserver_ = KolmiraSettings::observeChanges([weak = self_.weak()] {
+        if (auto* controller = lock(weak)) controller->rebuildEngine();
+    });
+}
+
+KolmiraInputController::~KolmiraInputController() {
+    self_.reset();
+    if (settingsObserver_) KolmiraSettings::removeObserver(*settingsObserver_);
+    freeSuggestion();
+    if (engineCtx_) zorel_context_free(engineCtx_);
+    if (engineConfig_) zorel_config_free(engineConfig_);
+}
+
+InputServer::ControllerFactory KolmiraInputController::factory(ControllerEnvironment environment) {
+    return [environment](InputServer& server, Client* client) -> std::unique_ptr<InputController> {
+        return std::make_unique<KolmiraInputController>(&server, nullptr, client, environment);
+    };
+}
+
+std::string KolmiraInputController::getUserDataDir() {
+    std::filesystem::path dir = xdgDataHome() / "kolmira";
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    return dir.string();
+}
+
+void KolmiraInputController::initializeEngine() {
+    engineConfig_ = zorel_config_new();
+    zorel_config_set_layout_file(engineConfig_, "tenvo_phonetic");
+    zorel_config_set_database_dir(engineConfig_, environment_.databaseDir.c_str());
+    std::string userDir =
+        environment_.userDataDir.empty() ? getUserDataDir() : environment_.userDataDir;
+    zorel_config_set_user_dir(engineConfig_, userDir.c_str());
+    zorel_config_set_phonetic_suggestion(engineConfig_, !KolmiraSettings::phoneticOnlyMode());
+    zorel_config_set_suggestion_include_english(engineConfig_, true);
+    engineCtx_ = zorel_context_new_with_config(engineConfig_);
+}
+
+void KolmiraInputController::rebuildEngine() {
+    if (engineCtx_ && ongoing()) zorel_context_finish_input_session(engineCtx_);
+    freeSuggestion();
+    hideCandidates();
+    selectedIndex_ = 0;
+    if (engineCtx_) {
+        zorel_context_free(engineCtx_);
+        engineCtx_ = nullptr;
+    }
+    if (engineConfig_) {
+        zorel_config_free(engineConfig_);
+        engineConfig_ = nullptr;
+    }
+    initializeEngine();
+}
+
+void KolmiraInputController::activateServer(Client* sender) {
+    InputController::activateServer(sender);
+    selectedIndex_ = 0;
+    freeSuggestion();
+}
+
+void KolmiraInputController::deactivateServer(Client* sender) {
+    if (auto* client = asTextInput(sender); client && ongoing())
+        commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
+    freeSuggestion();
+    hideCandidates();
+    InputController::deactivateServer(sender);
+}
+
+void KolmiraInputController::freeSuggestion() {
+    if (currentSuggestion_) {
+        zorel_suggestion_free(currentSuggestion_);
+        currentSuggestion_ = nullptr;
+    }
+}
+
+void KolmiraInputController::hideCandidates() {
+    if (candidatePanel_) candidatePanel_->hide();
+}
+
+bool KolmiraInputController::inLonelySession() const {
+    return ongoing() && currentSuggestion_ && !zorel_suggestion_is_empty(currentSuggestion_) &&
+           zorel_suggestion_is_lonely(currentSuggestion_);
+}
+
+std::size_t KolmiraInputController::candidateCount() const {
+    if (!currentSuggestion_ || zorel_suggestion_is_lonely(currentSuggestion_)) return 0;
+    return zorel_suggestion_get_length(currentSuggestion_);
+}
+
+void KolmiraInputController::clearMarkedText(TextInputClient& client) {
+    client.setMarkedText(AttributedText{}, TextRange{0, 0}, replacementNotFound);
+}
+
+bool KolmiraInputController::handleEvent(const KeyEvent* event, Client* sender) {
+    if (!event || event->type != EventType::keyDown) return false;
+    TextInputClient* client = asTextInput(sender);
+    if (!client) return false;
+
+    const ModifierFlags flags = event->modifierFlags;
+    const bool shift = flags & modifier::shift;
+
+    if (flags & (modifier::control | modifier::command)) {
+        if (ongoing()) commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
+        return false;
+    }
+
+    switch (event->keyCode) {
+    case keycode::returnKey:
+    case keycode::keypadEnter:
+        if (!ongoing()) return false;
+        commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
+        return true;
+    case keycode::tab:
+        if (!ongoing()) return false;
+        if (inLonelySession()) {
+            commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
+            return false;
+        }
+        stepCandidate(!shift, *client);
+        return true;
+    case keycode::space:
+        if (!ongoing()) return false;
+        commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
+        return false;
+    case keycode::deleteKey:
+        if (!ongoing()) return false;
+        freeSuggestion();
+        currentSuggestion_ = zorel_context_backspace_event(engineCtx_, false);
+        if (ongoing()) {
+            updateMarkedText(*client);
+            showCandidates(*client);
+        } else {
+            clearMarkedText(*client);
+            hideCandidates();
+        }
+        return true;
+    case keycode::escape:
+        if (!ongoing()) return false;
+        zorel_context_finish_input_session(engineCtx_);
+        freeSuggestion();
+        clearMarkedText(*client);
+        hideCandidates();
+        return true;
+    default:
+        break;
+    }
+    const VirtualKeyCode keyCode = event->keyCode;
+
+    // Digits: Bengali digits while idle, candidate choice while composing.
+    if (auto digit = asciiDigit(event->characters)) {
+        if (!ongoing()) {
+            client->insertText(bengaliDigits[*digit], replacementNotFound);
+            return true;
+        }
+        if (*digit != 0) {
+            if (inLonelySession()) {
+                commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
+                client->insertText(bengaliDigits[*digit], replacementNotFound);
+                return true;
+            }
+            std::size_t count = candidateCount();
+            std::size_t start = 0, limit = count;
+            if (candidatePanel_) {
+                IndexRange visible = candidatePanel_->visiblePageRange();
+                start = static_cast<std::size_t>(std::max(visible.lower, 0));
+                limit = std::min(static_cast<std::size_t>(std::max(visible.upper, 0)), count);
+            }
+            std::size_t index = start + static_cast<std::size_t>(*digit) - 1;
+            if (index < limit) {
+                commitCandidate(static_cast<std::ptrdiff_t>(index), *client);
+                return true;
+            }
+            // Beyond the visible page: an ordinary key for the engine.
+        }
+    }
+
+    switch (keyCode) {
+    case keycode::leftArrow:
+    case keycode::rightArrow:
+        if (!ongoing()) return false;
+        if (inLonelySession()) {
+            commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
+            return false;
+        }
+        stepCandidate(keyCode == keycode::rightArrow, *client);
+        return true;
+    case keycode::downArrow:
+    case keycode::upArrow:
+        if (!ongoing()) return false;
+        if (inLonelySession()) {
+            commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
+            return false;
+        }
+        navigatePageOrCandidate(keyCode == keycode::downArrow ? 1 : -1, *client);
+        return true;
+    default:
+        break;
+    }
+
+    // The character path.
+    if (!event->characters) return false;
+    auto scalar = firstScalar(*event->characters);
+    if (!scalar) {
+        if (event->characters->empty()) return false;
+        scalar = 0xFFFD;  // malformed text is not an engine key
+    }
+    const std::uint16_t code = tenvo_keycode_for_char(*scalar);
+    if (code == 0) {
+        if (ongoing()) commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
+        return false;
+    }
+    freeSuggestion();
+    // The engine carries the selection in 8 bits; a higher index is capped.
+    const auto selection = static_cast<std::uint8_t>(std::min<std::size_t>(selectedIndex_, 255));
+    currentSuggestion_ = zorel_get_suggestion_for_key(engineCtx_, code, shift ? 1 : 0, selection);
+    if (ongoing()) {
+        updateMarkedText(*client);
+        showCandidates(*client);
+        return true;
+    }
+    // The engine ended the word with this key.
+    if (currentSuggestion_ && !zorel_suggestion_is_empty(currentSuggestion_)) {
+        if (zorel_suggestion_is_lonely(currentSuggestion_)) {
+            if (auto text = take(zorel_suggestion_get_lonely_suggestion(currentSuggestion_)))
+                client->insertText(*text, replacementNotFound);
+        } else {
+            commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
+        }
+    }
+    hideCandidates();
+    return true;
+}
+
+void KolmiraInputController::updateMarkedText(TextInputClient& client) {
+    if (!currentSuggestion_ || zorel_suggestion_is_empty(currentSuggestion_)) return;
+    std::size_t index = 0;
+    if (!zorel_suggestion_is_lonely(currentSuggestion_)) {
+        std::size_t count = zorel_suggestion_get_length(currentSuggestion_);
+        if (count == 0) return;
+        index = std::min(selectedIndex_, count - 1);
+    }
+    auto text = take(zorel_suggestion_get_pre_edit_text(currentSuggestion_, index));
+    if (!text) return;
+    TextRange caretAtEnd{utf16Length(*text), 0};
+    client.setMarkedText(AttributedText{*text, markedTextAttributes}, caretAtEnd, replacementNotFound);
+}
+
+std::vector<std::string> KolmiraInputController::candidateStrings() const {
+    std::vector<std::string> list;
+    if (!currentSuggestion_ || zorel_suggestion_is_empty(currentSuggestion_) ||
+        zorel_suggestion_is_lonely(currentSuggestion_))
+        return list;
+    std::size_t count = zorel_suggestion_get_length(currentSuggestion_);
+    list.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        if (auto text = take(zorel_suggestion_get_suggestion(currentSuggestion_, i)))
+            list.push_back(std::move(*text));
+    return list;
+}
+
+std::vector<std::string> KolmiraInputController::candidates(Client*) { return candidateStrings(); }
+
+void KolmiraInputController::showCandidates(TextInputClient& client) {
+    if (!currentSuggestion_ || zorel_suggestion_is_empty(currentSuggestion_) ||
+        zorel_suggestion_is_lonely(currentSuggestion_)) {
+        hideCandidates();
+        return;
+    }
+    std::vector<std::string> list = candidateStrings();
+    std::string auxiliary =
+        take(zorel_suggestion_get_auxiliary_text(currentSuggestion_)).value_or(std::string());
+    Rect rect = getCursorRect(client);
+    if (!candidatePanel_) {
+        candidatePanel_ =
+            std::make_unique<CandidatePanel>(environment_.windowSystem, environment_.orientationSource);
+        candidatePanel_->onCandidateSelected = [weak = self_.weak()](int index) {
+            auto* controller = lock(weak);
+            if (!controller) return;
+            if (auto* owner = asTextInput(controller->client()))
+                controller->commitCandidate(index, *owner);
+        };
+        candidatePanel_->onPageStep = [weak = self_.weak()](int delta) {
+            auto* controller = lock(weak);
+            if (!controller) return;
+            if (auto* owner = asTextInput(controller->client()))
+                controller->navigatePageOrCandidate(delta, *owner);
+        };
+    }
+    std::size_t count = zorel_suggestion_get_length(currentSuggestion_);
+    std::size_t previous = zorel_suggestion_previously_selected_index(currentSuggestion_);
+    selectedIndex_ = previous < count ? previous : 0;
+    candidatePanel_->show(std::move(list), std::move(auxiliary), static_cast<int>(selectedIndex_), rect);
+}
+
+void KolmiraInputController::commitCandidate(std::ptrdiff_t index, TextInputClient& client) {
+    if (!currentSuggestion_ || zorel_suggestion_is_empty(currentSuggestion_)) {
+        zorel_context_finish_input_session(engineCtx_);
+    } else {
+        std::string text;
+        if (zorel_suggestion_is_lonely(currentSuggestion_)) {
+            text = take(zorel_suggestion_get_lonely_suggestion(currentSuggestion_)).value_or(std::string());
+            zorel_context_finish_input_session(engineCtx_);
+        } else {
+            std::size_t count = zorel_suggestion_get_length(currentSuggestion_);
+            std::size_t i = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(index, 0)), count - 1);
+            text = take(zorel_suggestion_get_suggestion(currentSuggestion_, i)).value_or(std::string());
+            zorel_context_candidate_committed(engineCtx_, i);
+        }
+        client.insertText(text, replacementNotFound);
+        selectedIndex_ = 0;
+    }
+    freeSuggestion();
+    hideCandidates();
+}
+
+void KolmiraInputController::stepCandidate(bool forward, TextInputClient& client) {
+    std::size_t n = candidateCount();
+    if (n == 0) return;
+    if (forward) selectedIndex_ = (selectedIndex_ + 1) % n;
+    else selectedIndex_ = selectedIndex_ == 0 ? n - 1 : selectedIndex_ - 1;
+    updateMarkedText(client);
+    if (candidatePanel_) candidatePanel_->selectCandidate(static_cast<int>(selectedIndex_));
+}
+
+void KolmiraInputController::navigatePageOrCandidate(int pageDelta, TextInputClient& client) {
+    if (candidatePanel_ && candidatePanel_->pageCount() >= 2) {
+        if (auto index = candidatePanel_->stepPage(pageDelta)) {
+            selectedIndex_ = static_cast<std::size_t>(std::max(*index, 0));
+            updateMarkedText(client);
+        }
+        return;
+    }
+    stepCandidate(pageDelta > 0, client);
+}
+
+bool KolmiraInputController::isValidCursorRect(const Rect& rect) const {
+    if (rect.height < 1) return false;
+    if (rect.x < 1 && rect.y < 1) return false;
+    if (!environment_.windowSystem) return false;
+    for (const auto& screen : environment_.windowSystem->screens())
+        if (screen.frame.contains(rect.origin())) return true;
+    return false;
+}
+
+Rect KolmiraInputController::getCursorRect(TextInputClient& client) {
+    auto accept = [&](const Rect& rect) {
+        if (!isValidCursorRect(rect)) return false;
+        lastKnownCursorRect_ = rect;
+        return true;
+    };
+    const TextRange marked = client.markedRange();
+    if (marked.location != notFound) {
+        Rect atEnd = client.firstRectForCharacterRange({marked.location + marked.length, 0}, nullptr);
+        if (accept(atEnd)) return atEnd;
+        Rect whole = client.firstRectForCharacterRange(marked, nullptr);
+        if (accept(whole)) return whole;
+    }
+    const TextRange selected = client.selectedRange();
+    if (selected.location != notFound) {
+        Rect rect = client.firstRectForCharacterRange(selected, nullptr);
+        if (accept(rect)) return rect;
+    }
+    for (std::size_t index : {marked.location, selected.location, std::size_t{0}}) {
+        if (index == notFound) continue;
+        Rect lineRect{};
+        client.attributesForCharacterIndex(index, &lineRect);
+        if (accept(lineRect)) return lineRect;
+    }
+    if (lastKnownCursorRect_.height >= 1) return lastKnownCursorRect_;
+    Point pointer = environment_.windowSystem ? environment_.windowSystem->pointerLocation() : Point{};
+    lastKnownCursorRect_ = Rect{pointer.x, pointer.y - 20, 0, 20};
+    return lastKnownCursorRect_;
+}
+
+}  // namespace kolmira

@@ -1,0 +1,103 @@
+// The per-client controller of the input method. Each owns a private engine
+// (configuration and context, driven through the engine's C interface), the
+// engine's last suggestion, the highlighted candidate, the candidate window
+// and a subscription to shared settings changes, on which it rebuilds its
+// engine. Main thread only.
+//
+// The controller never logs: typed text and candidates stay private.
+#pragma once
+
+#include "app/settings/kolmira_settings.h"
+#include "frontend/candidates/candidate_panel.h"
+#include "frontend/input/input_controller.h"
+#include "frontend/input/input_server.h"
+#include "frontend/input/weak_self.h"
+#include "frontend/window/window_system.h"
+
+#include <zorel.h>
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kolmira {
+
+// What a controller takes from its front end.
+struct ControllerEnvironment {
+    // Screens, the pointer and the candidate panel's window.
+    std::shared_ptr<WindowSystem> windowSystem;
+    // Where the panel reads its orientation; the shared setting when null.
+    std::shared_ptr<const CandidateOrientationSource> orientationSource;
+    // The engine's database directory: the resources' "data" folder.
+    std::string databaseDir;
+    // The user's data directory; `getUserDataDir()` when empty.
+    std::string userDataDir;
+};
+
+class KolmiraInputController final : public InputController {
+public:
+    // The Bengali digits zero to nine, U+09E6 to U+09EF.
+    static const std::array<std::string, 10> bengaliDigits;
+
+    KolmiraInputController(InputServer* server, void* delegate, Client* client,
+                           ControllerEnvironment environment);
+    ~KolmiraInputController() override;
+
+    void activateServer(Client* sender) override;
+    void deactivateServer(Client* sender) override;
+    bool handleEvent(const KeyEvent* event, Client* sender) override;
+    std::vector<std::string> candidates(Client* sender) override;
+
+    // Drops the word being composed (without committing it) and the engine,
+    // and builds a new engine from the current settings.
+    void rebuildEngine();
+
+    // $XDG_DATA_HOME/kolmira (~/.local/share/kolmira), created when missing;
+    // a failure to create it is ignored.
+    static std::string getUserDataDir();
+
+    // Read-only views for front ends and tests.
+    std::size_t selectedIndex() const { return selectedIndex_; }
+    const CandidatePanel* candidatePanel() const { return candidatePanel_.get(); }
+    CandidatePanel* candidatePanel() { return candidatePanel_.get(); }
+    Rect lastKnownCursorRect() const { return lastKnownCursorRect_; }
+    bool composing() const { return engineCtx_ && zorel_context_ongoing_input_session(engineCtx_); }
+
+    // The factory an `InputServer` makes controllers with.
+    static InputServer::ControllerFactory factory(ControllerEnvironment environment);
+
+private:
+    void initializeEngine();
+    void freeSuggestion();
+    void hideCandidates();
+    bool inLonelySession() const;
+    bool ongoing() const { return zorel_context_ongoing_input_session(engineCtx_); }
+    // Candidates in the current list; 0 with no suggestion or a lonely one.
+    std::size_t candidateCount() const;
+    std::vector<std::string> candidateStrings() const;
+    void clearMarkedText(TextInputClient& client);
+
+    void updateMarkedText(TextInputClient& client);
+    void showCandidates(TextInputClient& client);
+    void commitCandidate(std::ptrdiff_t index, TextInputClient& client);
+    void stepCandidate(bool forward, TextInputClient& client);
+    void navigatePageOrCandidate(int pageDelta, TextInputClient& client);
+    Rect getCursorRect(TextInputClient& client);
+    bool isValidCursorRect(const Rect& rect) const;
+
+    ZorelContext* engineCtx_ = nullptr;
+    ZorelConfig* engineConfig_ = nullptr;
+    ZorelSuggestion* currentSuggestion_ = nullptr;
+    std::size_t selectedIndex_ = 0;
+    std::unique_ptr<CandidatePanel> candidatePanel_;
+    Rect lastKnownCursorRect_{};
+    std::optional<KolmiraSettings::ObserverToken> settingsObserver_;
+
+    ControllerEnvironment environment_;
+    WeakSelf<KolmiraInputController> self_{this};
+};
+
+}  // namespace kolmira

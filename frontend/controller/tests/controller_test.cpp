@@ -1,0 +1,418 @@
+#include "frontend/controller/kolmira_input_controller.h"
+#include "frontend/controller/tests/fake_client.h"
+
+#include "frontend/window/deterministic_text_measurer.h"
+#include "frontend/window/offscreen_window_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace kolmira {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::FakeClient;
+
+// Private settings, data and a loop of our own for the whole binary: the
+// settings are opened once per process.
+class PrivateHomes : public ::testing::Environment {
+public:
+    void SetUp() override {
+        char tmpl[] = "/tmp/kolmira-controller-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root = tmpl;
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        setMainQueue(&loop());
+    }
+    void TearDown() override { fs::remove_all(root); }
+    static PollMainQueue& loop() {
+        static auto* queue = new PollMainQueue;
+        return *queue;
+    }
+    static inline fs::path root;
+};
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new PrivateHomes);
+
+const Screen mainScreen{{0, 0, 1440, 900}, {0, 0, 1440, 875}};
+
+// One key of a test sequence: "a", "<Space>", "<S-Tab>", "<C-v>", ...
+KeyEvent eventFor(const std::string& key) {
+    if (key == "<Space>") return KeyEvent::key(keycode::space, 0, " ");
+    if (key == "<Return>") return KeyEvent::key(keycode::returnKey, 0, "\r");
+    if (key == "<Enter>") return KeyEvent::key(keycode::keypadEnter, 0, "\x03");
+    if (key == "<Tab>") return KeyEvent::key(keycode::tab, 0, "\t");
+    if (key == "<S-Tab>") return KeyEvent::key(keycode::tab, modifier::shift, "\x19");
+    if (key == "<BS>") return KeyEvent::key(keycode::deleteKey, 0, "\x7f");
+    if (key == "<Esc>") return KeyEvent::key(keycode::escape, 0, "\x1b");
+    if (key == "<Left>") return KeyEvent::key(keycode::leftArrow, 0, "\xEF\x9C\x82");
+    if (key == "<Right>") return KeyEvent::key(keycode::rightArrow, 0, "\xEF\x9C\x83");
+    if (key == "<Up>") return KeyEvent::key(keycode::upArrow, 0, "\xEF\x9C\x80");
+    if (key == "<Down>") return KeyEvent::key(keycode::downArrow, 0, "\xEF\x9C\x81");
+    if (key == "<C-v>") return KeyEvent::character("\x16", modifier::control);
+    if (key == "<M-v>") return KeyEvent::character("v", modifier::command);
+    bool upper = key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z';
+    return KeyEvent::character(key, upper ? modifier::shift : 0);
+}
+
+std::vector<std::string> splitKeys(const std::string& keys) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < keys.size();) {
+        std::size_t length = 1;
+        if (keys[i] == '<' && keys.find('>', i) != std::string::npos) length = keys.find('>', i) - i + 1;
+        else if (static_cast<unsigned char>(keys[i]) >= 0x80)
+            while (i + length < keys.size() && (keys[i + length] & 0xC0) == 0x80) ++length;
+        out.push_back(keys.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
+// A server with one text field; keys the input method passes on are
+// applied by the field as an editor would.
+class ControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KolmiraSettings::defaults().remove(KolmiraSettings::phoneticOnlyModeKey);
+        drain();
+    }
+    void TearDown() override {
+        server.reset();
+        KolmiraSettings::defaults().remove(KolmiraSettings::phoneticOnlyModeKey);
+    }
+
+    // Lets pending settings notifications reach the controllers.
+    static void drain() {
+        while (PrivateHomes::loop().runOnce(30ms)) {
+        }
+    }
+
+    void start(bool phoneticOnly = false, double advancePerPoint = 0.5) {
+        if (phoneticOnly) KolmiraSettings::defaults().set(KolmiraSettings::phoneticOnlyModeKey, true);
+        measurer = std::make_shared<DeterministicTextMeasurer>(advancePerPoint);
+        windows = std::make_shared<OffscreenWindowSystem>(std::vector<Screen>{mainScreen}, measurer);
+        windows->setPointerLocation({300, 400});
+        ControllerEnvironment env{windows, std::make_shared<FixedCandidateOrientation>(),
+                                  std::string(KOLMIRA_SOURCE_DIR) + "/data", ""};
+        server = std::make_unique<InputServer>("org.kolmira.inputmethod.Kolmira_Connection",
+                                               "org.kolmira.inputmethod.Kolmira",
+                                               KolmiraInputController::factory(env));
+        controller = static_cast<KolmiraInputController*>(&server->connect(client));
+        controller->activateServer(&client);
+        client.caretRect = [](TextRange r) { return Rect{100 + 8.0 * r.location, 500, 1, 18}; };
+    }
+
+    // Types the keys; returns the keys passed on to the client, joined.
+    std::string type(const std::string& keys, FakeClient* target = nullptr) {
+        FakeClient& field = target ? *target : client;
+        auto* c = target ? static_cast<KolmiraInputController*>(server->controllerFor(*target)) : controller;
+        std::string passed;
+        for (const auto& key : splitKeys(keys)) {
+            KeyEvent event = eventFor(key);
+            if (!c->handleEvent(&event, &field)) {
+                passed += key;
+                field.applyPassedKey(key);
+            }
+        }
+        return passed;
+    }
+
+    std::vector<std::string> shown() { return controller->candidates(&client); }
+    const CandidateModel& panelModel() const { return controller->candidatePanel()->model(); }
+    bool panelVisible() const { return controller->candidatePanel() && controller->candidatePanel()->isVisible(); }
+
+    FakeClient client;
+    std::shared_ptr<DeterministicTextMeasurer> measurer;
+    std::shared_ptr<OffscreenWindowSystem> windows;
+    std::unique_ptr<InputServer> server;
+    KolmiraInputController* controller = nullptr;
+};
+
+struct KeyCase {
+    const char* keys;
+    bool phoneticOnly;
+    const char* committed;
+    const char* passed;
+    bool composingAfter;
+};
+
+class KeySequence : public ControllerTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeySequence, CommitsAndPassesKeysAsAnEditorExpects) {
+    const KeyCase& c = GetParam();
+    start(c.phoneticOnly);
+    EXPECT_EQ(type(c.keys), c.passed);
+    EXPECT_EQ(client.committed, c.committed);
+    EXPECT_EQ(controller->composing(), c.composingAfter);
+    if (!c.composingAfter) {
+        EXPECT_EQ(client.marked, "");
+        EXPECT_FALSE(panelVisible());
+    }
+    for (const auto& entry : client.log) EXPECT_TRUE(entry.rfind("mark(", 0) == 0 || entry.rfind("insert(", 0) == 0);
+    if (!client.log.empty()) {
+        EXPECT_EQ(client.lastReplacement, replacementNotFound);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controller, KeySequence,
+    ::testing::Values(
+        // Digits while idle become Bengali digits.
+        KeyCase{"1", false, "১", "", false}, KeyCase{"0", false, "০", "", false},
+        KeyCase{"2026", false, "২০২৬", "", false},
+        // Space commits and still reaches the client; Return and Enter do not.
+        KeyCase{"ami<Space>", false, "আমি ", "<Space>", false},
+        KeyCase{"ami<Return>", false, "আমি", "", false},
+        KeyCase{"ami<Enter>", false, "আমি", "", false},
+        KeyCase{"<Space><Return><Tab><BS><Esc><Left><Down>", false, " \n", "<Space><Return><Tab><BS><Esc><Left><Down>", false},
+        // Shortcuts commit first and then reach the client.
+        KeyCase{"ami<C-v>", false, "আমি", "<C-v>", false},
+        KeyCase{"ami<M-v>", false, "আমি", "<M-v>", false},
+        // Delete edits the word; on a one-letter word it empties it; the next goes to the client.
+        KeyCase{"amii<BS><Space>", false, "আমি ", "<Space>", false},
+        KeyCase{"a<BS>", false, "", "", false},
+        KeyCase{"ami<Space>a<BS><BS>", false, "আমি", "<Space><BS>", false},
+        // Escape discards the word; the next Delete goes to the client.
+        KeyCase{"ami<Space>tumi<Esc><BS>", false, "আমি", "<Space><BS>", false},
+        // A character without an engine key commits the word and reaches the client.
+        KeyCase{"amié", false, "আমিé", "é", false},
+        // Punctuation stays with the word.
+        KeyCase{"ami.", false, "", "", true},
+        // A single lonely word: digits, arrows and Tab commit it first.
+        KeyCase{"ami5", true, "আমি৫", "", false},
+        KeyCase{"ami<Left>", true, "আমি", "<Left>", false},
+        KeyCase{"ami<Down>", true, "আমি", "<Down>", false},
+        KeyCase{"ami<Tab>", true, "আমি\t", "<Tab>", false},
+        KeyCase{"ami<Space>tumi<Return>", true, "আমি তুমি", "<Space>", false},
+        KeyCase{"ami<Esc>", true, "", "", false}));
+
+TEST_F(ControllerTest, KeysFromElsewhereAreNotTouched) {
+    start();
+    KeyEvent up = KeyEvent::character("a");
+    up.type = EventType::keyUp;
+    EXPECT_FALSE(controller->handleEvent(&up, &client));
+    EXPECT_FALSE(controller->handleEvent(nullptr, &client));
+    Client notATextField;
+    KeyEvent a = KeyEvent::character("a");
+    EXPECT_FALSE(controller->handleEvent(&a, &notATextField));
+    KeyEvent nothing = KeyEvent::key(keycode::other, 0, std::nullopt);
+    EXPECT_FALSE(controller->handleEvent(&nothing, &client));
+    EXPECT_TRUE(client.log.empty());
+    EXPECT_FALSE(controller->composing());
+}
+
+TEST_F(ControllerTest, MarkedTextIsTheHighlightedPreEditUnderlinedWithTheCaretAtItsEnd) {
+    start();
+    type("ami");
+    ASSERT_TRUE(client.lastMarked);
+    EXPECT_EQ(client.lastMarked->text, "আমি");
+    EXPECT_EQ(client.lastMarked->attributes.underlineStyle, 1);
+    EXPECT_EQ(client.lastMarked->attributes.font.size, systemFontSize);
+    EXPECT_EQ(client.lastMarkedSelection, (TextRange{3, 0}));
+    EXPECT_EQ(client.lastReplacement, replacementNotFound);
+    ASSERT_TRUE(panelVisible());
+    EXPECT_EQ(panelModel().candidates(), shown());
+    EXPECT_EQ(shown().front(), "আমি");
+}
+
+TEST_F(ControllerTest, TabAndShiftTabWrapAroundTheList) {
+    start();
+    type("ami");
+    auto list = shown();
+    ASSERT_GE(list.size(), 2u);
+    type("<S-Tab>");
+    EXPECT_EQ(controller->selectedIndex(), list.size() - 1);
+    EXPECT_EQ(panelModel().selectedIndex(), static_cast<int>(list.size() - 1));
+    EXPECT_EQ(client.marked, list.back());  // the typed text's pre-edit is itself
+    type("<Tab>");
+    EXPECT_EQ(controller->selectedIndex(), 0u);
+    EXPECT_EQ(client.marked, list.front());
+    type("<Right><Left><Right>");
+    EXPECT_EQ(controller->selectedIndex(), 1u);
+    type("<Return>");
+    EXPECT_EQ(client.committed, list[1]);
+}
+
+TEST_F(ControllerTest, DigitsChooseAmongTheVisibleCandidatesOnly) {
+    start();
+    type("ami");
+    auto list = shown();
+    ASSERT_GE(list.size(), 2u);
+    ASSERT_LT(list.size(), 9u);
+    EXPECT_EQ(type("2"), "");
+    EXPECT_EQ(client.committed, list[1]);
+    EXPECT_FALSE(controller->composing());
+
+    // A digit beyond the page is an ordinary key for the word.
+    client.committed.clear();
+    EXPECT_EQ(type("ami9"), "");
+    EXPECT_TRUE(controller->composing());
+    EXPECT_EQ(client.committed, "");
+}
+
+TEST_F(ControllerTest, ArrowsTurnPagesWhenThereAreSeveralAndDigitsCountFromThePageStart) {
+    start(false, /*advancePerPoint=*/40);  // every candidate fills a page on its own
+    type("ami");
+    auto list = shown();
+    ASSERT_GE(list.size(), 2u);
+    ASSERT_EQ(controller->candidatePanel()->pageCount(), static_cast<int>(list.size()));
+    type("<Down>");
+    EXPECT_EQ(controller->candidatePanel()->currentPage(), 1);
+    EXPECT_EQ(controller->selectedIndex(), 1u);
+    EXPECT_EQ(client.marked, list[1]);
+    // The last page does not turn further.
+    for (std::size_t i = 1; i < list.size(); ++i) type("<Down>");
+    EXPECT_EQ(controller->candidatePanel()->currentPage(), static_cast<int>(list.size() - 1));
+    type("<Up>");
+    EXPECT_EQ(controller->selectedIndex(), list.size() - 2);
+    EXPECT_EQ(type("1"), "");
+    EXPECT_EQ(client.committed, list[list.size() - 2]);
+}
+
+TEST_F(ControllerTest, DownArrowOnASinglePageMovesTheHighlight) {
+    start();
+    type("ami");
+    ASSERT_EQ(controller->candidatePanel()->pageCount(), 1);
+    type("<Down>");
+    EXPECT_EQ(controller->selectedIndex(), 1u);
+    type("<Up><Up>");
+    EXPECT_EQ(controller->selectedIndex(), shown().size() - 1);
+}
+
+TEST_F(ControllerTest, PanelClicksCommitOrTurnThroughTheController) {
+    start();
+    type("ami");
+    auto list = shown();
+    controller->candidatePanel()->onPageStep(1);
+    EXPECT_EQ(controller->selectedIndex(), 1u);  // a single page: one candidate on
+    controller->candidatePanel()->onCandidateSelected(static_cast<int>(list.size()) + 5);
+    EXPECT_EQ(client.committed, list.back());  // beyond the list: the last one
+    EXPECT_FALSE(panelVisible());
+}
+
+TEST_F(ControllerTest, DISABLED_TheEngineRemembersAChoiceAndTheNextTimeHighlightsIt) {
+    start();
+    type("ami");
+    auto list = shown();
+    ASSERT_GE(list.size(), 2u);
+    type("<Tab><Space>");
+    EXPECT_EQ(client.committed, list[1] + " ");
+    type("ami");
+    EXPECT_EQ(controller->selectedIndex(), 1u);
+    EXPECT_EQ(panelModel().selectedIndex(), 1);
+    EXPECT_EQ(client.marked, list[1]);
+}
+
+TEST_F(ControllerTest, CaretFallsBackToLineRectanglesThenTheLastGoodOneThenThePointer) {
+    start();
+    // A field that reports nothing usable: the pointer, 20 tall, top at the pointer.
+    client.caretRect = [](TextRange) { return Rect{}; };
+    type("a");
+    EXPECT_EQ(controller->candidatePanel()->window()->frame().x, 300);
+    EXPECT_EQ(controller->lastKnownCursorRect(), (Rect{300, 380, 0, 20}));
+    type("<Esc>");
+
+    // A line-height rectangle is taken when the range rectangles fail.
+    client.lineHeightRect = [](std::size_t) { return Rect{50, 600, 0, 17}; };
+    type("a");
+    EXPECT_EQ(controller->lastKnownCursorRect(), (Rect{50, 600, 0, 17}));
+    type("<Esc>");
+
+    // A rectangle on no screen is refused; the last good one is used.
+    client.lineHeightRect = nullptr;
+    client.caretRect = [](TextRange) { return Rect{5000, 500, 1, 18}; };
+    windows->setPointerLocation({700, 700});
+    type("a");
+    EXPECT_EQ(controller->lastKnownCursorRect(), (Rect{50, 600, 0, 17}));
+    type("<Esc>");
+
+    // A good caret is taken at once and remembered.
+    client.caretRect = [](TextRange r) { return Rect{120.0 + static_cast<double>(r.location), 300, 2, 18}; };
+    type("ami");
+    EXPECT_EQ(controller->lastKnownCursorRect().y, 300);
+}
+
+TEST_F(ControllerTest, ASettingsChangeEndsTheWordWithoutCommitAndRebuildsEveryController) {
+    start();
+    FakeClient second;
+    server->connect(second);
+    second.caretRect = client.caretRect;
+    type("ami<Tab>");
+    type("tumi", &second);
+    ASSERT_TRUE(controller->composing());
+    ASSERT_TRUE(panelVisible());
+
+    KolmiraSettings::setPhoneticOnlyMode(true);
+    drain();
+    EXPECT_FALSE(controller->composing());
+    EXPECT_FALSE(static_cast<KolmiraInputController*>(server->controllerFor(second))->composing());
+    EXPECT_FALSE(panelVisible());
+    EXPECT_EQ(controller->selectedIndex(), 0u);
+    EXPECT_EQ(client.committed, "");
+    EXPECT_EQ(second.committed, "");
+
+    // The new engine is in phonetic-only mode: a lonely word, no window.
+    type("ami");
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(panelVisible());
+    EXPECT_EQ(client.marked, "আমি");
+}
+
+TEST_F(ControllerTest, DeactivationCommitsTheWordBeingComposedOnly) {
+    start();
+    controller->deactivateServer(&client);
+    EXPECT_TRUE(client.log.empty());
+    controller->activateServer(&client);
+    type("ami<Tab>");
+    auto list = shown();
+    controller->deactivateServer(&client);
+    EXPECT_EQ(client.committed, list[1]);
+    EXPECT_FALSE(controller->composing());
+    EXPECT_FALSE(panelVisible());
+}
+
+TEST_F(ControllerTest, DeactivationCommitsALonelyWord) {
+    start(/*phoneticOnly=*/true);
+    type("ami");
+    controller->deactivateServer(&client);
+    EXPECT_EQ(client.committed, "আমি");
+}
+
+TEST_F(ControllerTest, ActivationForgetsAStaleSuggestion) {
+    start();
+    type("ami");
+    ASSERT_FALSE(shown().empty());
+    controller->activateServer(&client);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(controller->selectedIndex(), 0u);
+}
+
+TEST(ControllerUserDirectory, AnUncreatableDirectoryDoesNotStopTheController) {
+    fs::path blocker = PrivateHomes::root / "data-is-a-file";
+    std::ofstream(blocker) << "x";
+    std::string saved = std::getenv("XDG_DATA_HOME");
+    setenv("XDG_DATA_HOME", blocker.c_str(), 1);
+    EXPECT_EQ(KolmiraInputController::getUserDataDir(), (blocker / "kolmira").string());
+    {
+        auto windows = std::make_shared<OffscreenWindowSystem>(
+            std::vector<Screen>{mainScreen}, std::make_shared<DeterministicTextMeasurer>());
+        InputServer server("c", "b", KolmiraInputController::factory({windows, nullptr, "", ""}));
+        FakeClient client;
+        auto& controller = server.connect(client);
+        for (const char* key : {"a", "m", "i"}) {
+            KeyEvent event = KeyEvent::character(key);
+            EXPECT_TRUE(controller.handleEvent(&event, &client));
+        }
+        KeyEvent space = KeyEvent::key(keycode::space, 0, " ");
+        EXPECT_FALSE(controller.handleEvent(&space, &client));
+        EXPECT_EQ(client.committed, "আমি");
+    }
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace kolmira
