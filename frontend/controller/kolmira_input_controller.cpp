@@ -183,8 +183,7 @@ bool KolmiraInputController::handleEvent(const KeyEvent* event, Client* sender) 
         freeSuggestion();
         currentSuggestion_ = zorel_context_backspace_event(engineCtx_, false);
         if (ongoing()) {
-            updateMarkedText(*client);
-            showCandidates(*client);
+            refreshComposition(*client);
         } else {
             clearMarkedText(*client);
             hideCandidates();
@@ -270,8 +269,7 @@ bool KolmiraInputController::handleEvent(const KeyEvent* event, Client* sender) 
     const auto selection = static_cast<std::uint8_t>(std::min<std::size_t>(selectedIndex_, 255));
     currentSuggestion_ = zorel_get_suggestion_for_key(engineCtx_, code, shift ? 1 : 0, selection);
     if (ongoing()) {
-        updateMarkedText(*client);
-        showCandidates(*client);
+        refreshComposition(*client);
         return true;
     }
     // The engine ended the word with this key.
@@ -285,6 +283,15 @@ bool KolmiraInputController::handleEvent(const KeyEvent* event, Client* sender) 
     }
     hideCandidates();
     return true;
+}
+
+void KolmiraInputController::refreshComposition(TextInputClient& client) {
+    std::size_t before = selectedIndex_;
+    updateMarkedText(client);
+    showCandidates(client);
+    // Showing the list moves the highlight to the user's earlier choice for
+    // this input; the inline word follows it.
+    if (selectedIndex_ != before) updateMarkedText(client);
 }
 
 void KolmiraInputController::updateMarkedText(TextInputClient& client) {

@@ -80,6 +80,8 @@ private:
     std::vector<std::string> candidateStrings() const;
     void clearMarkedText(TextInputClient& client);
 
+    // The marked text and the candidate window after the word changed.
+    void refreshComposition(TextInputClient& client);
     void updateMarkedText(TextInputClient& client);
     void showCandidates(TextInputClient& client);
     void commitCandidate(std::ptrdiff_t index, TextInputClient& client);

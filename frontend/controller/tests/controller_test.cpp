@@ -91,13 +91,21 @@ protected:
         }
     }
 
-    void start(bool phoneticOnly = false, double advancePerPoint = 0.5) {
+    // Each test starts with no remembered choices of its own.
+    std::string freshUserDir() {
+        fs::path dir = PrivateHomes::root / ("user-" + std::to_string(++userDirs));
+        fs::create_directories(dir);
+        return dir.string();
+    }
+
+    // The default measurer fits a whole list of short words on one page.
+    void start(bool phoneticOnly = false, double advancePerPoint = 0.1) {
         if (phoneticOnly) KolmiraSettings::defaults().set(KolmiraSettings::phoneticOnlyModeKey, true);
         measurer = std::make_shared<DeterministicTextMeasurer>(advancePerPoint);
         windows = std::make_shared<OffscreenWindowSystem>(std::vector<Screen>{mainScreen}, measurer);
         windows->setPointerLocation({300, 400});
         ControllerEnvironment env{windows, std::make_shared<FixedCandidateOrientation>(),
-                                  std::string(KOLMIRA_SOURCE_DIR) + "/data", ""};
+                                  std::string(KOLMIRA_SOURCE_DIR) + "/data", freshUserDir()};
         server = std::make_unique<InputServer>("org.kolmira.inputmethod.Kolmira_Connection",
                                                "org.kolmira.inputmethod.Kolmira",
                                                KolmiraInputController::factory(env));
@@ -130,6 +138,7 @@ protected:
     std::shared_ptr<OffscreenWindowSystem> windows;
     std::unique_ptr<InputServer> server;
     KolmiraInputController* controller = nullptr;
+    static inline int userDirs = 0;
 };
 
 struct KeyCase {
@@ -242,16 +251,20 @@ TEST_F(ControllerTest, DigitsChooseAmongTheVisibleCandidatesOnly) {
     type("ami");
     auto list = shown();
     ASSERT_GE(list.size(), 2u);
-    ASSERT_LT(list.size(), 9u);
+    ASSERT_EQ(controller->candidatePanel()->pageCount(), 1);
     EXPECT_EQ(type("2"), "");
     EXPECT_EQ(client.committed, list[1]);
     EXPECT_FALSE(controller->composing());
+}
 
-    // A digit beyond the page is an ordinary key for the word.
-    client.committed.clear();
-    EXPECT_EQ(type("ami9"), "");
+TEST_F(ControllerTest, ADigitBeyondTheVisiblePageIsAnOrdinaryKey) {
+    start(false, /*advancePerPoint=*/40);  // every candidate fills a page on its own
+    type("ami");
+    ASSERT_GE(shown().size(), 2u);
+    EXPECT_EQ(type("2"), "");
     EXPECT_TRUE(controller->composing());
     EXPECT_EQ(client.committed, "");
+    EXPECT_EQ(client.marked.substr(0, 3), "আ");  // still the word, now "ami2"
 }
 
 TEST_F(ControllerTest, ArrowsTurnPagesWhenThereAreSeveralAndDigitsCountFromThePageStart) {
@@ -294,7 +307,7 @@ TEST_F(ControllerTest, PanelClicksCommitOrTurnThroughTheController) {
     EXPECT_FALSE(panelVisible());
 }
 
-TEST_F(ControllerTest, DISABLED_TheEngineRemembersAChoiceAndTheNextTimeHighlightsIt) {
+TEST_F(ControllerTest, TheEngineRemembersAChoiceAndTheNextTimeHighlightsIt) {
     start();
     type("ami");
     auto list = shown();
