@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
 
 namespace zorel {
 namespace {
@@ -12,6 +15,9 @@ constexpr char32_t GRAVE = U'`';
 constexpr char32_t COLON = U':';
 constexpr char32_t DANDA = 0x0964;
 constexpr char32_t ZWNJ = 0x200C;
+
+// Largest size read() reserves up front; larger files still read, growing.
+constexpr std::uint64_t MAX_RESERVE = std::uint64_t{1} << 30;
 
 // Punctuation that split cuts off a word (colon and backtick have rules of
 // their own).
@@ -142,25 +148,37 @@ bool is_pure_consonant(char32_t c) {
 
 std::optional<std::string> read(std::istream& file) {
     if (!file) return std::nullopt;
-    std::string content;
-    // Reserve the remaining size when the stream can tell it; a pipe cannot,
+    // Ask for the remaining size when the stream can tell it; a pipe cannot,
     // and is simply read to its end.
+    std::optional<std::uint64_t> expected;
     const auto here = file.tellg();
     if (here != std::istream::pos_type(-1) && file.seekg(0, std::ios::end)) {
         const auto end = file.tellg();
-        file.seekg(here);
         if (end != std::istream::pos_type(-1) && end >= here) {
-            content.reserve(static_cast<std::size_t>(end - here) + 1);
+            expected = static_cast<std::uint64_t>(end - here);
         }
     }
     file.clear();
-    std::array<char, 16384> chunk;
-    while (file) {
-        file.read(chunk.data(), chunk.size());
-        content.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+    if (here != std::istream::pos_type(-1)) file.seekg(here);
+    try {
+        std::string content;
+        // A directory reports an absurd size; reserve only what can be real.
+        if (expected && *expected < MAX_RESERVE) content.reserve(*expected + 1);
+        std::array<char, 16384> chunk;
+        while (file) {
+            file.read(chunk.data(), chunk.size());
+            content.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+        }
+        if (file.bad() || !file.eof()) return std::nullopt;
+        // Less than the size asked for means the read failed part way (a
+        // directory, an I/O error): never hand back a part.
+        if (expected && content.size() < *expected) return std::nullopt;
+        return content;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    } catch (const std::length_error&) {
+        return std::nullopt;
     }
-    if (file.bad() || !file.eof()) return std::nullopt;
-    return content;
 }
 
 }  // namespace zorel

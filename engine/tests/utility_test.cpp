@@ -129,6 +129,16 @@ TEST(Read, ReturnsTheWholeContentOrNothing) {
 
     std::istringstream empty("");
     EXPECT_EQ(read(empty), "");
+
+    // Reading goes on from where the stream stands.
+    std::istringstream partly("skip:rest");
+    partly.ignore(5);
+    EXPECT_EQ(read(partly), "rest");
+
+    // A directory opens as a stream but cannot be read: a failure, not "".
+    std::ifstream directory(::testing::TempDir(), std::ios::binary);
+    ASSERT_TRUE(directory.is_open());
+    EXPECT_EQ(read(directory), std::nullopt);
     std::remove(path.c_str());
 }
 
