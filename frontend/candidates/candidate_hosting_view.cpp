@@ -24,7 +24,7 @@ void CandidateHostingView::layoutSubtreeIfNeeded() {
     // The bar keeps its ideal size both ways: it is never stretched by the window.
     root_ = std::make_shared<CandidateBar>(*model_, onSelect_, onPageStep_, palette_);
     const TextMeasurer& measurer = model_->measurer();
-    root_->place(Rect({0, 0}, root_->idealSize(measurer)), measurer);
+    root_->place(makeRect({0, 0}, root_->idealSize(measurer)), measurer);
     dirty_ = false;
 }
 

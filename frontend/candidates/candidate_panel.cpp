@@ -20,7 +20,7 @@ CandidatePanel::~CandidatePanel() {
 }
 
 void CandidatePanel::createPanel() {
-    panel_ = windowSystem_->createPanelWindow(Rect(0, 0, initialWidth, initialHeight));
+    panel_ = windowSystem_->createPanelWindow(Rect{0, 0, initialWidth, initialHeight});
     std::weak_ptr<CandidatePanel*> weak = self_;
     auto onSelect = [weak](int index) {
         if (auto self = weak.lock(); self && (*self)->onCandidateSelected) (*self)->onCandidateSelected(index);

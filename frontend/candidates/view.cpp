@@ -148,7 +148,7 @@ Size PaddingView::computeIdealSize(const TextMeasurer& measurer) {
 
 void PaddingView::place(const Rect& frame, const TextMeasurer& measurer) {
     frame_ = frame;
-    children_[0]->place(frame.inset(insets_.leading, insets_.top, insets_.trailing, insets_.bottom), measurer);
+    children_[0]->place(insetRect(frame, insets_.leading, insets_.top, insets_.trailing, insets_.bottom), measurer);
 }
 
 // Frame

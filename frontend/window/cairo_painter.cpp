@@ -45,7 +45,7 @@ void CairoPainter::strokeRoundedRect(const Rect& rect, double radius, const Colo
     if (color.isClear() || lineWidth <= 0) return;
     // Inside the edge: the path runs half a line width in from the border.
     double half = lineWidth / 2;
-    roundedRectPath(rect.inset(half, half, half, half), std::max(0.0, radius - half));
+    roundedRectPath(insetRect(rect, half, half, half, half), std::max(0.0, radius - half));
     setColor(color);
     cairo_set_line_width(cr_, lineWidth);
     cairo_stroke(cr_);
@@ -61,7 +61,7 @@ void CairoPainter::fillRect(const Rect& rect, const Color& color) {
 void CairoPainter::drawText(std::string_view text, const Font& font, Point origin, const Color& color) {
     if (text.empty() || color.isClear()) return;
     pango_layout_set_font_description(layout_, fonts_.description(font));
-    pango_layout_set_text(layout_, text.data(), static_cast<int>(text.size()));
+    setLayoutText(layout_, text);
     setColor(color);
     cairo_move_to(cr_, origin.x, origin.y);
     pango_cairo_show_layout(cr_, layout_);

@@ -52,6 +52,13 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+inline Rect makeRect(Point origin, Size size) { return {origin, size}; }
+
+// `rect` less the given margins, never negative in size.
+inline Rect insetRect(const Rect& rect, double left, double top, double right, double bottom) {
+    return rect.inset(left, top, right, bottom);
+}
+
 struct EdgeInsets {
     double top = 0;
     double leading = 0;

@@ -17,8 +17,8 @@ public:
 
     void setContentView(std::shared_ptr<PanelContent> content) override;
     PanelContent* contentView() const override { return content_.get(); }
-    void setContentSize(Size size) override { frame_ = Rect(frame_.origin(), size); }
-    void setFrameOrigin(Point origin) override { frame_ = Rect(origin, frame_.size()); }
+    void setContentSize(Size size) override { frame_ = makeRect(frame_.origin(), size); }
+    void setFrameOrigin(Point origin) override { frame_ = makeRect(origin, frame_.size()); }
     Rect frame() const override { return frame_; }
     void orderFront() override { visible_ = true; }
     void orderOut() override { visible_ = false; }

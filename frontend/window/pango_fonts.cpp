@@ -44,4 +44,15 @@ const PangoFontDescription* PangoFonts::description(const Font& font) const {
     return description;
 }
 
+void setLayoutText(PangoLayout* layout, std::string_view text) {
+    const auto length = static_cast<gssize>(text.size());
+    if (g_utf8_validate(text.data(), length, nullptr)) {
+        pango_layout_set_text(layout, text.data(), static_cast<int>(length));
+        return;
+    }
+    gchar* valid = g_utf8_make_valid(text.data(), length);
+    pango_layout_set_text(layout, valid, -1);
+    g_free(valid);
+}
+
 }  // namespace kolmira

@@ -11,10 +11,12 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoFontDescription PangoFontDescription;
 typedef struct _PangoFontMap PangoFontMap;
+typedef struct _PangoLayout PangoLayout;
 
 namespace kolmira {
 
@@ -41,5 +43,9 @@ private:
     PangoContext* context_ = nullptr;
     mutable std::map<Font, PangoFontDescription*> descriptions_;
 };
+
+// Sets a layout's text; bytes that are not UTF-8 become U+FFFD, the same way
+// for measuring and drawing.
+void setLayoutText(PangoLayout* layout, std::string_view text);
 
 }  // namespace kolmira

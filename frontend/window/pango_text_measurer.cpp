@@ -26,8 +26,7 @@ Size PangoTextMeasurer::size(std::string_view text, const Font& font) const {
     if (auto found = cache_.find(key); found != cache_.end()) return found->second;
 
     pango_layout_set_font_description(layout_, fonts_->description(font));
-    // Pango replaces invalid UTF-8 itself; the length keeps embedded text exact.
-    pango_layout_set_text(layout_, key.second.data(), static_cast<int>(key.second.size()));
+    setLayoutText(layout_, key.second);
     PangoRectangle logical{};
     pango_layout_get_extents(layout_, nullptr, &logical);
     Size measured{static_cast<double>(logical.width) / PANGO_SCALE,
