@@ -33,10 +33,13 @@ case $case_name in
     expect "old kar order" "$("$kolmira" keys --layout in-ben --old-kar-order 'fk')" "কি"
     expect "auto vowel" "$("$kolmira" keys --layout in-ben --auto-vowel 'e')" "আ"
     expect "words" "$("$kolmira" keys --layout in-ben 'kc jk')" "কম রক"
-    trace=$("$kolmira" keys --layout in-ben --suggest --english --trace 'kc')
-    expect "trace" "$trace" $'k\tক [ক | k]\nc\tকম [কম | kc]'
-    printf '{"name": "x", "layout": {"Key_q_Normal": "ক"}}' > "$tmp/mine.json"
+    printf '{"name": "x", "layout": {"Key_q_Normal": "ক", "Key_x_Normal": "x"}}' > "$tmp/mine.json"
     expect "file" "$("$kolmira" keys --layout "$tmp/mine.json" 'qq')" "কক"
+    # Latin output: no dictionary word or emoji joins the list.
+    trace=$("$kolmira" keys --layout "$tmp/mine.json" --suggest --english --trace 'xx x')
+    expect "trace" "$trace" $'x\tx [x]\nx\txx [xx]\n \txx \nx\txx x [x]'
+    trace=$("$kolmira" keys --layout "$tmp/mine.json" --suggest --english --trace 'qx')
+    expect "trace english" "$(printf '%s\n' "$trace" | tail -1)" $'x\tকx [কx | qx]' 
     ;;
   errors)
     "$kolmira" keys --layout no-such-layout 'k' 2> "$tmp/err"; status=$?
