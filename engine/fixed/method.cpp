@@ -1,8 +1,8 @@
 #include "engine/fixed/method.h"
 
-#include "engine/fixed/completion.h"
 #include "engine/fixed/text.h"
 #include "engine/levenshtein.h"
+#include "engine/search/bangla.h"
 #include "engine/utf8.h"
 #include "engine/utility.h"
 
@@ -267,7 +267,7 @@ Suggestion FixedMethod::create_suggestion(const Data& data, const Config& config
     ranks_.clear();
     ranks_.push_back(Rank::leading(std::string(word)));
 
-    std::vector<std::string> words = complete_word(clean_string(word));
+    std::vector<std::string> words = bangla::suggest(clean_string(word));
     std::sort(words.begin(), words.end());
     for (std::string& found : words) {
         if (config.get_fixed_traditional_kar()) found = with_traditional_kar(found);

@@ -1,7 +1,11 @@
 #include "engine/fixed/method.h"
 #include "engine/fixed/tests/layout_fixture.h"
 
+#include "engine/utf8.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <algorithm>
 
@@ -288,6 +292,67 @@ TEST_F(FixedSuggestions, BackspaceRebuildsTheList) {
     const Suggestion answer = method.backspace_event(false, data, config);
     ASSERT_FALSE(answer.is_lonely());
     EXPECT_EQ(answer.get_suggestions().front(), "ক");
+}
+
+TEST_F(FixedSuggestions, CompletesTheWordFromTheWordList) {
+    const Config config = suggesting(true);
+    FixedMethod method(config);
+    const Suggestion answer = type(method, {"ক", "র"}, data, config);
+    const auto& candidates = answer.get_suggestions();
+    ASSERT_GE(candidates.size(), 3u);
+    EXPECT_LE(candidates.size(), 9u);
+    EXPECT_EQ(candidates.front(), "কর");
+    const std::string typed = {keycode_to_char(shared_layout().key("ক")),
+                               keycode_to_char(shared_layout().key("র"))};
+    EXPECT_EQ(candidates.back(), typed);  // the typed keys stand last
+    // Completions of a short word add one letter: all at distance 1, so they
+    // stay in ascending order.
+    const std::vector<std::string> completions(candidates.begin() + 1, candidates.end() - 1);
+    EXPECT_TRUE(std::is_sorted(completions.begin(), completions.end()));
+    for (const auto& word : completions) {
+        EXPECT_TRUE(word.starts_with("কর")) << word;
+        EXPECT_EQ(utf8::length(word), 3u) << word;
+    }
+}
+
+TEST_F(FixedSuggestions, TraditionalKarAppliesToCompletions) {
+    Config config = suggesting(false);
+    config.set_fixed_traditional_kar(true);
+    FixedMethod method(config);
+    const Suggestion answer = type(method, {"ক", "ু"}, data, config);
+    const auto& candidates = answer.get_suggestions();
+    ASSERT_GE(candidates.size(), 2u);
+    for (const auto& word : candidates) EXPECT_TRUE(word.starts_with("ক\u200Cু")) << word;
+}
+
+TEST_F(FixedSuggestions, EmojiForTheWordButNotInBijoy) {
+    const auto emoji = data.get_emoji_by_bengali("কম");
+    ASSERT_TRUE(emoji && !emoji->empty()) << "the built-in tables name an emoji for কম";
+    Config config = suggesting(false);
+    FixedMethod method(config);
+    const auto with = type(method, {"ক", "ম"}, data, config).get_suggestions();
+    EXPECT_NE(std::find(with.begin(), with.end(), std::string(emoji->front())), with.end());
+
+    config.set_ansi_encoding(true);
+    method.finish_input_session();
+    const Suggestion bijoy = type(method, {"ক", "ম"}, data, config);
+    const auto& without = bijoy.get_suggestions();
+    EXPECT_EQ(std::find(without.begin(), without.end(), std::string(emoji->front())),
+              without.end());
+    EXPECT_EQ(bijoy.get_pre_edit_text(0), "Kg");
+}
+
+TEST_F(FixedSuggestions, EmoticonOfTheTypedKeys) {
+    const auto emoji = data.get_emoji_by_emoticon(":)");
+    ASSERT_TRUE(emoji) << "the built-in tables know :)";
+    const TempFile file(R"j({"layout": {"Key_Colon_Normal": ":", "Key_ParenRight_Normal": ")"}})j");
+    Config config;
+    ASSERT_TRUE(config.set_layout_file_path(file.path()));
+    config.set_fixed_suggestion(true);
+    FixedMethod method(config);
+    method.get_suggestion(keycode_for_char(':'), 0, 0, data, config);
+    const Suggestion answer = method.get_suggestion(keycode_for_char(')'), 0, 0, data, config);
+    EXPECT_EQ(answer.get_suggestions(), (std::vector<std::string>{":)", std::string(*emoji)}));
 }
 
 // Layout files that cannot be used give a method whose keys produce nothing.
