@@ -9,8 +9,7 @@ CandidatePanel::CandidatePanel(std::shared_ptr<WindowSystem> windowSystem,
                                Palette palette)
     : windowSystem_(std::move(windowSystem)), orientationSource_(std::move(orientationSource)),
       palette_(palette),
-      model_(std::make_shared<CandidateModel>(
-          std::shared_ptr<const TextMeasurer>(windowSystem_, &windowSystem_->textMeasurer()))),
+      model_(std::make_shared<CandidateModel>(windowSystem_->textMeasurer())),
       self_(std::make_shared<CandidatePanel*>(this)) {}
 
 CandidatePanel::~CandidatePanel() {

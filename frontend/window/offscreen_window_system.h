@@ -45,7 +45,7 @@ public:
     std::vector<Screen> screens() const override { return screens_; }
     std::optional<Screen> mainScreen() const override;
     Point pointerLocation() const override { return pointer_; }
-    const TextMeasurer& textMeasurer() const override { return *measurer_; }
+    std::shared_ptr<const TextMeasurer> textMeasurer() const override { return measurer_; }
     std::unique_ptr<PanelWindow> createPanelWindow(Rect contentRect) override;
 
     void setScreens(std::vector<Screen> screens) { screens_ = std::move(screens); }

@@ -29,7 +29,8 @@ public:
     virtual std::optional<Screen> mainScreen() const = 0;
     // The pointer's location in screen coordinates.
     virtual Point pointerLocation() const = 0;
-    virtual const TextMeasurer& textMeasurer() const = 0;
+    // Shared so that what measures text never keeps the window system alive.
+    virtual std::shared_ptr<const TextMeasurer> textMeasurer() const = 0;
     // A new, hidden panel whose content rectangle is `contentRect`.
     virtual std::unique_ptr<PanelWindow> createPanelWindow(Rect contentRect) = 0;
 };
