@@ -1,0 +1,110 @@
+// kolmira suggest: the ranked candidates of Roman words, as typing each word
+// key by key gives them, with each candidate's kind and score and the index
+// of the user's earlier choice.
+#include "command.h"
+
+#include "engine/config.h"
+#include "engine/data.h"
+#include "engine/phonetic/suggestion.h"
+#include "engine/phonetic/user_files.h"
+#include "engine/utf8.h"
+
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SuggestOptions {
+    std::vector<std::string> words;
+    std::string user_dir;
+    bool json = false;
+    bool no_english = false;
+};
+
+const char* kind_name(zorel::RankKind kind) {
+    switch (kind) {
+        case zorel::RankKind::Leading: return "Leading";
+        case zorel::RankKind::Emoji: return "Emoji";
+        case zorel::RankKind::Scored: return "Scored";
+        case zorel::RankKind::Trailing: return "Trailing";
+    }
+    return "?";
+}
+
+void run_suggest(const SuggestOptions& options) {
+    zorel::Config config;
+    if (!options.user_dir.empty() && !config.set_user_dir(options.user_dir)) {
+        std::cerr << "kolmira suggest: no such directory: " << options.user_dir << "\n";
+        throw kolmira::cli::ExitStatus{2};
+    }
+    config.set_phonetic_suggestion(true);
+    config.set_suggestion_include_english(!options.no_english);
+
+    zorel::LoadedTable selections = zorel::load_string_table(config.get_user_phonetic_selection_data());
+    zorel::LoadedTable autocorrect = zorel::load_string_table(config.get_user_phonetic_autocorrect());
+    for (const auto* table : {&selections, &autocorrect}) {
+        if (table->status == zorel::LoadedTable::Status::Corrupt ||
+            table->status == zorel::LoadedTable::Status::Unreadable) {
+            std::cerr << "kolmira suggest: ignoring an unreadable user file in "
+                      << config.get_user_dir() << "\n";
+        }
+    }
+    zorel::StringMap& chosen = selections.table;
+    zorel::PhoneticSuggestion builder(std::move(autocorrect.table));
+    const zorel::Data data;
+
+    nlohmann::json all = nlohmann::json::array();
+    for (const std::string& word : options.words) {
+        // Key by key, as the phonetic method asks, so that suffixed forms
+        // find their roots among the word's beginnings.
+        zorel::PhoneticSuggestion::Result result;
+        for (std::size_t end = 0; end < word.size();) {
+            zorel::utf8::decode_next(word, end);
+            result = builder.suggest(std::string_view(word).substr(0, end), data, chosen, config);
+        }
+        if (word.empty()) result = builder.suggest(word, data, chosen, config);
+
+        if (options.json) {
+            nlohmann::json candidates = nlohmann::json::array();
+            for (const auto& rank : result.ranks)
+                candidates.push_back(
+                    {{"text", rank.text()}, {"kind", kind_name(rank.kind())}, {"score", rank.score()}});
+            all.push_back({{"input", word},
+                           {"remembered", result.previous_selection},
+                           {"candidates", std::move(candidates)}});
+            continue;
+        }
+        std::cout << word << "\n";
+        for (std::size_t i = 0; i < result.ranks.size(); ++i) {
+            const auto& rank = result.ranks[i];
+            std::cout << (i == result.previous_selection ? "  * " : "    ") << i << "  "
+                      << rank.text() << "  (" << kind_name(rank.kind()) << " " << int(rank.score())
+                      << ")\n";
+        }
+    }
+    if (options.json) std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "kolmira suggest: could not write the output\n";
+        throw kolmira::cli::ExitStatus{1};
+    }
+}
+
+void setup_suggest(CLI::App& app) {
+    auto options = std::make_shared<SuggestOptions>();
+    CLI::App* command = app.add_subcommand(
+        "suggest", "Ranked candidates of Roman words, as typing them gives (* marks the earlier choice)");
+    command->add_option("words", options->words, "Roman words, each typed key by key")->required();
+    command->add_option("--user-dir", options->user_dir,
+                        "User directory with phonetic-candidate-selection.json and autocorrect.json");
+    command->add_flag("--json", options->json, "Print JSON for scripts");
+    command->add_flag("--no-english", options->no_english, "Leave out the typed Roman text");
+    command->callback([options] { run_suggest(*options); });
+}
+
+}  // namespace
+
+KOLMIRA_REGISTER_COMMAND("suggest", setup_suggest);
