@@ -7,6 +7,7 @@
 #include "engine/parser/parser.h"
 #include "engine/phonetic/suggestion.h"
 #include "engine/search/tenvo/suggest.h"
+#include "engine/search/tests/reference_search.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,6 +43,16 @@ void BM_DictionarySearch(benchmark::State& state) {
             benchmark::DoNotOptimize(suggest.suggest(w));
 }
 BENCHMARK(BM_DictionarySearch)->Arg(0)->Arg(1);
+
+// The plain walk (every node with every spelling, no sharing): the figure
+// before the search was made to share work.
+void BM_DictionarySearchPlain(benchmark::State& state) {
+    zorel::Suggest suggest;
+    for (auto _ : state)
+        for (const auto& w : words(static_cast<int>(state.range(0))))
+            benchmark::DoNotOptimize(zorel::test::reference_suggest(suggest.table(), w));
+}
+BENCHMARK(BM_DictionarySearchPlain)->Arg(0)->Arg(1);
 
 // Typing each word key by key into a fresh builder: every prefix is a new
 // dictionary search, as on first typing.

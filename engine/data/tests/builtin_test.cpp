@@ -4,10 +4,12 @@
 #include "engine/search/bangla.h"
 #include "engine/search/fst.h"
 #include "engine/search/tenvo/suggest.h"
+#include "engine/search/tests/reference_search.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +55,19 @@ TEST(BuiltinSearch, TellingWords) {
     EXPECT_EQ(std::adjacent_find(found.begin(), found.end()), found.end());
     EXPECT_THAT(suggest.suggest("`"), SizeIs(0));
     EXPECT_THAT(suggest.suggest(""), SizeIs(0));
+}
+
+// The fast search shares work between spellings and paths; it must find
+// exactly what the plain walk finds.
+TEST(BuiltinSearch, AgreesWithThePlainWalk) {
+    Suggest suggest;
+    for (std::string input : {"ami", "kotha", "Ora", "jnan", "bangladesh", "shomoshya", "onubhUmik",
+                              "kkhoma", "bisshobiddaloy", "protishThan", "ngksh", "chchha",
+                              "oooooo", "aaaa", "sri", "rri", "t``", "123", "amar`", "k", "o"}) {
+        auto fast = suggest.suggest(input);
+        std::sort(fast.begin(), fast.end());
+        EXPECT_EQ(fast, test::reference_suggest(suggest.table(), input)) << input;
+    }
 }
 
 TEST(BuiltinSearch, AdversarialInputsFinish) {
