@@ -1,0 +1,30 @@
+#!/bin/bash
+# kolmira suggest: ranked candidates, JSON output, the user's earlier choice.
+set -u
+kolmira=$1
+fail() { echo "FAIL: $*"; exit 1; }
+
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+out=$("$kolmira" suggest --user-dir "$dir" ami) || fail "exit status $?"
+echo "$out" | head -2 | grep -q '^  \* 0  আমি  (Scored 0)$' || fail "first candidate: $out"
+echo "$out" | grep -q 'ami  (Trailing 3)$' || fail "typed text missing: $out"
+
+printf '{"ami":"অমি"}' > "$dir/phonetic-candidate-selection.json"
+json=$("$kolmira" suggest --json --no-english --user-dir "$dir" ami ":)") || fail "json exit $?"
+/usr/bin/python3 - "$json" <<'PY' || fail "json: $json"
+import json, sys
+words = json.loads(sys.argv[1])
+ami, smile = words
+assert ami["input"] == "ami"
+assert ami["candidates"][ami["remembered"]]["text"] == "অমি", ami
+assert all(c["text"] != "ami" for c in ami["candidates"])
+assert smile["candidates"][0] == {"text": "😃", "kind": "Emoji", "score": 1}, smile
+PY
+
+"$kolmira" suggest --user-dir "$dir/missing" ami > /dev/null 2>&1
+[ $? -eq 2 ] || fail "a missing user directory must exit 2"
+"$kolmira" suggest > /dev/null 2>&1
+[ $? -eq 2 ] || fail "no words must exit 2"
+echo ok
