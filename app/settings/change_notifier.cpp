@@ -25,7 +25,9 @@ ChangeNotifier::ChangeNotifier(std::filesystem::path directory) : directory_(std
 
 ChangeNotifier::~ChangeNotifier() {
     std::lock_guard lock(mutex_);
-    if (watchedQueue_) watchedQueue_->unwatch(watchId_);
+    // A queue that is no longer the main queue may be gone already (this
+    // runs at process exit); only the current one is told.
+    if (watchedQueue_ && watchedQueue_ == &mainQueue()) watchedQueue_->unwatch(watchId_);
     if (inotifyFd_ >= 0) close(inotifyFd_);
 }
 

@@ -1,0 +1,208 @@
+#include "frontend/terminal/terminal_session.h"
+
+#include "app/settings/kolmira_settings.h"
+#include "frontend/controller/kolmira_input_controller.h"
+#include "frontend/input/main_queue.h"
+#include "frontend/terminal/key_decoder.h"
+#include "frontend/terminal/screen_renderer.h"
+#include "frontend/terminal/terminal_editor.h"
+#include "frontend/terminal/terminal_geometry.h"
+#include "frontend/window/offscreen_window_system.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <stdexcept>
+
+namespace kolmira {
+
+namespace {
+
+int resizePipe[2] = {-1, -1};
+
+void onResize(int) {
+    const char byte = 1;
+    [[maybe_unused]] auto written = write(resizePipe[1], &byte, 1);
+}
+
+void writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+TerminalGeometry terminalSize(int fd) {
+    winsize ws{};
+    TerminalGeometry geometry;
+    if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        geometry.columns = ws.ws_col;
+        geometry.rows = ws.ws_row;
+    }
+    return geometry;
+}
+
+// Puts the terminal in raw mode on the alternate screen, and back.
+class RawTerminal {
+public:
+    explicit RawTerminal(int fd) : fd_(fd) {
+        if (tcgetattr(fd_, &saved_) != 0) throw std::runtime_error("not a terminal");
+        termios raw = saved_;
+        raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        raw.c_cflag |= CS8;
+        raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(fd_, TCSAFLUSH, &raw);
+        // Alternate screen, no auto-wrap (rows are drawn whole).
+        writeAll(fd_, "\x1b[?1049h\x1b[?7l\x1b[H\x1b[2J");
+    }
+    ~RawTerminal() {
+        writeAll(fd_, "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l");
+        tcsetattr(fd_, TCSAFLUSH, &saved_);
+    }
+    RawTerminal(const RawTerminal&) = delete;
+    RawTerminal& operator=(const RawTerminal&) = delete;
+
+private:
+    int fd_;
+    termios saved_{};
+};
+
+std::string statusLine() {
+    std::string mode = KolmiraSettings::phoneticOnlyMode() ? "phonetic only" : "phonetic";
+    return " Kolmira (" + mode + ")  Ctrl-D: finish and print  Ctrl-C: quit";
+}
+
+}  // namespace
+
+TerminalSessionResult runTerminalSession(const TerminalSessionOptions& options) {
+    const int fd = options.terminalFd;
+    TerminalSessionResult result;
+    RawTerminal raw(fd);
+
+    // The loop outlives every watch on it, also those the settings keep
+    // until the process ends.
+    static PollMainQueue loop;
+    setMainQueue(&loop);
+
+    TerminalGeometry geometry = terminalSize(fd);
+    auto windows = std::make_shared<OffscreenWindowSystem>(std::vector<Screen>{geometry.screen()},
+                                                           std::make_shared<CellTextMeasurer>());
+    TerminalEditor editor(&geometry);
+    ControllerEnvironment environment{windows, nullptr, options.databaseDir, options.userDataDir};
+    bool done = false;
+    {
+        InputServer server("org.kolmira.inputmethod.Kolmira_Connection", "org.kolmira.inputmethod.Kolmira",
+                           KolmiraInputController::factory(environment));
+        auto& controller = static_cast<KolmiraInputController&>(server.connect(editor));
+        controller.activateServer(&editor);
+
+        auto render = [&] {
+            windows->setPointerLocation(editor.caretRect().origin());
+            ScreenGrid grid = renderScreen(editor, controller.candidatePanel(), geometry, statusLine());
+            auto [column, row] = caretCell(editor);
+            writeAll(fd, grid.toTerminal(column, row));
+        };
+
+        // After the controllers rebuilt their engines: a word that was
+        // dropped is no longer shown.
+        auto settingsToken = KolmiraSettings::observeChanges([&] {
+            if (!controller.composing()) editor.dropMarkedText();
+            render();
+        });
+
+        if (pipe2(resizePipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+            struct sigaction action {};
+            action.sa_handler = onResize;
+            sigaction(SIGWINCH, &action, nullptr);
+        }
+        auto resizeWatch = loop.watchReadable(resizePipe[0], [&] {
+            char buffer[64];
+            while (read(resizePipe[0], buffer, sizeof buffer) > 0) {
+            }
+            geometry = terminalSize(fd);
+            windows->setScreens({geometry.screen()});
+            editor.keepCaretVisible();
+            render();
+        });
+
+        auto handle = [&](const KeyEvent& event) {
+            const bool control = event.modifierFlags & modifier::control;
+            const char first = event.characters && !event.characters->empty() ? event.characters->front() : 0;
+            if (control && first == 0x03) {  // Ctrl-C: quit, print nothing
+                result.status = 130;
+                done = true;
+                return;
+            }
+            if (control && first == 0x0C) {  // Ctrl-L: draw again
+                writeAll(fd, "\x1b[2J");
+                return;
+            }
+            const bool consumed = controller.handleEvent(&event, &editor);
+            if (control && first == 0x04) {  // Ctrl-D: the word was committed; finish
+                done = true;
+                return;
+            }
+            if (!consumed) editor.applyPassedKey(event);
+        };
+
+        KeyDecoder decoder;
+        auto escapeDeadline = std::chrono::steady_clock::time_point::max();
+        auto inputWatch = loop.watchReadable(fd, [&] {
+            char buffer[256];
+            ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+                done = true;  // the terminal went away: keep what was typed
+                return;
+            }
+            for (const auto& event : decoder.feed({buffer, static_cast<std::size_t>(n)})) {
+                handle(event);
+                if (done) return;
+            }
+            escapeDeadline = decoder.escapePending()
+                                 ? std::chrono::steady_clock::now() + KeyDecoder::escapeTimeout
+                                 : std::chrono::steady_clock::time_point::max();
+            render();
+        });
+
+        render();
+        while (!done) {
+            std::optional<std::chrono::milliseconds> wait;
+            if (decoder.escapePending()) {
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    escapeDeadline - std::chrono::steady_clock::now());
+                wait = std::max(left, std::chrono::milliseconds(0));
+            }
+            loop.runOnce(wait);
+            if (!done && decoder.escapePending() && std::chrono::steady_clock::now() >= escapeDeadline) {
+                for (const auto& event : decoder.flushEscape()) handle(event);
+                escapeDeadline = std::chrono::steady_clock::time_point::max();
+                if (!done) render();
+            }
+        }
+
+        controller.deactivateServer(&editor);
+        loop.unwatch(inputWatch);
+        loop.unwatch(resizeWatch);
+        KolmiraSettings::removeObserver(settingsToken);
+        signal(SIGWINCH, SIG_DFL);
+        server.disconnect(editor);
+    }
+    setMainQueue(nullptr);
+    close(resizePipe[0]);
+    close(resizePipe[1]);
+    result.text = editor.text();
+    return result;
+}
+
+}  // namespace kolmira

@@ -1,0 +1,181 @@
+#include "frontend/terminal/key_decoder.h"
+#include "frontend/terminal/screen_renderer.h"
+#include "frontend/terminal/terminal_editor.h"
+
+#include "frontend/window/offscreen_window_system.h"
+
+#include <gtest/gtest.h>
+
+namespace kolmira {
+namespace {
+
+std::string describe(const KeyEvent& e) {
+    std::string d = std::to_string(e.keyCode) + ":" + std::to_string(e.modifierFlags >> 16);
+    if (e.characters) d += ":" + *e.characters;
+    return d;
+}
+
+std::string decodeAll(KeyDecoder& decoder, std::string_view bytes) {
+    std::string out;
+    for (const auto& e : decoder.feed(bytes)) out += "[" + describe(e) + "]";
+    return out;
+}
+
+TEST(KeyDecoder, TurnsTerminalBytesIntoKeyEvents) {
+    const std::string other = std::to_string(keycode::other);
+    struct Case {
+        std::string bytes;
+        std::string events;
+    } cases[] = {
+        {"a", "[" + other + ":0:a]"},
+        {"A", "[" + other + ":2:A]"},  // Shift
+        {"\r", "[36:0:\r]"},
+        {"\n", "[36:0:\r]"},
+        {"\t", "[48:0:\t]"},
+        {"\x1b[Z", "[48:2:\x19]"},
+        {" ", "[49:0: ]"},
+        {"\x7f", "[51:0:\x7f]"},
+        {"\x08", "[51:0:\x7f]"},
+        {"\x1b[D\x1b[C\x1b[B\x1b[A", "[123:0:\xEF\x9C\x82][124:0:\xEF\x9C\x83][125:0:\xEF\x9C\x81][126:0:\xEF\x9C\x80]"},
+        {"\x1bOD", "[123:0:\xEF\x9C\x82]"},
+        {"\x1b[1;2C", "[124:2:\xEF\x9C\x83]"},
+        {"\x04", "[" + other + ":4:\x04]"},  // Control
+        {"\x16", "[" + other + ":4:\x16]"},
+        {"é", "[" + other + ":0:é]"},
+        {"\x1b[3~", "[" + other + ":0:\xEF\x9C\xA8]"},
+        {"\x1b[15~", ""},  // F5: nothing
+        {"\x1bx", "[" + other + ":8:x]"},  // Alt-x
+    };
+    for (const auto& c : cases) {
+        KeyDecoder decoder;
+        EXPECT_EQ(decodeAll(decoder, c.bytes), c.events) << c.bytes;
+        EXPECT_FALSE(decoder.escapePending()) << c.bytes;
+    }
+}
+
+TEST(KeyDecoder, EscapeWaitsForTheRestOfASequence) {
+    KeyDecoder decoder;
+    EXPECT_EQ(decodeAll(decoder, "ab\x1b"), "[" + std::to_string(keycode::other) + ":0:a][" +
+                                                std::to_string(keycode::other) + ":0:b]");
+    EXPECT_TRUE(decoder.escapePending());
+    EXPECT_EQ(decodeAll(decoder, "["), "");
+    EXPECT_EQ(decodeAll(decoder, "D"), "[123:0:\xEF\x9C\x82]");
+
+    // Nothing follows in time: the Escape key.
+    EXPECT_EQ(decodeAll(decoder, "\x1b"), "");
+    auto flushed = decoder.flushEscape();
+    ASSERT_EQ(flushed.size(), 1u);
+    EXPECT_EQ(flushed[0].keyCode, keycode::escape);
+    EXPECT_FALSE(decoder.escapePending());
+
+    // A character split across reads.
+    EXPECT_EQ(decodeAll(decoder, "\xE0\xA6"), "");
+    EXPECT_EQ(decodeAll(decoder, "\x86"), "[" + std::to_string(keycode::other) + ":0:আ]");
+}
+
+TEST(TerminalEditor, MarkedTextSitsAtTheCursorAndRangesCountUtf16) {
+    TerminalGeometry geometry{20, 5};
+    TerminalEditor editor(&geometry);
+    editor.insertText("ab\n😀", replacementNotFound);
+    EXPECT_EQ(editor.markedRange().location, notFound);
+    EXPECT_EQ(editor.selectedRange(), (TextRange{5, 0}));  // the emoji is two units
+    editor.setMarkedText({"আমি", {}}, {3, 0}, replacementNotFound);
+    EXPECT_EQ(editor.markedRange(), (TextRange{5, 3}));
+    EXPECT_EQ(editor.selectedRange(), (TextRange{8, 0}));
+    // Row 1 from the top: "😀" is two cells, the word follows.
+    Rect end = editor.firstRectForCharacterRange({8, 0}, nullptr);
+    EXPECT_EQ(end, (Rect{(2 + 3) * 7.0, (5 - 1 - 1) * 16.0, 0, 16}));
+    editor.insertText("আমি", replacementNotFound);
+    EXPECT_EQ(editor.text(), "ab\n😀আমি");
+    EXPECT_EQ(editor.markedText(), "");
+}
+
+TEST(TerminalEditor, PassedKeysEditLikeAnEditor) {
+    TerminalGeometry geometry{20, 5};
+    TerminalEditor editor(&geometry);
+    for (const KeyEvent& e : {KeyEvent::character("x"), KeyEvent::key(keycode::space, 0, " "),
+                              KeyEvent::character("é"), KeyEvent::key(keycode::returnKey),
+                              KeyEvent::character("y"), KeyEvent::key(keycode::leftArrow),
+                              KeyEvent::key(keycode::deleteKey), KeyEvent::key(keycode::upArrow),
+                              KeyEvent::character("\x05", modifier::control), KeyEvent::character("!"),
+                              KeyEvent::character("v", modifier::command)})
+        editor.applyPassedKey(e);
+    EXPECT_EQ(editor.text(), "x éy!");
+}
+
+TEST(TerminalEditor, LongTextWrapsAndScrollsToKeepTheCaretVisible) {
+    TerminalGeometry geometry{10, 4};  // three text rows
+    TerminalEditor editor(&geometry);
+    editor.insertText(std::string(45, 'a'), replacementNotFound);
+    EXPECT_EQ(editor.layout().back().row, 4);
+    EXPECT_EQ(editor.scrollTop(), 2);
+    EXPECT_EQ(caretCell(editor), std::make_pair(5, 2));
+}
+
+class BarPlacementTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        windows = std::make_shared<OffscreenWindowSystem>(std::vector<Screen>{geometry.screen()},
+                                                          std::make_shared<CellTextMeasurer>());
+    }
+
+    // Shows three candidates for a caret on `row` at `column`.
+    std::optional<BarPlacement> showAt(int column, int row, CandidateOrientation orientation) {
+        auto source = std::make_shared<FixedCandidateOrientation>(orientation);
+        panel = std::make_unique<CandidatePanel>(windows, source);
+        editor = std::make_unique<TerminalEditor>(&geometry);
+        std::string text;
+        for (int r = 0; r < row; ++r) text += "\n";
+        text += std::string(static_cast<std::size_t>(column), ' ');
+        editor->insertText(text, replacementNotFound);
+        panel->show({"আমি", "আমই", "ami"}, "", 1, editor->caretRect());
+        return placeCandidateBar(*panel, *editor, geometry);
+    }
+
+    TerminalGeometry geometry{60, 20};
+    std::shared_ptr<OffscreenWindowSystem> windows;
+    std::unique_ptr<CandidatePanel> panel;
+    std::unique_ptr<TerminalEditor> editor;
+};
+
+TEST_F(BarPlacementTest, BarSitsUnderTheCaretAndFlipsAboveNearTheBottom) {
+    auto top = showAt(4, 2, CandidateOrientation::horizontal);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->row, 3);
+    EXPECT_EQ(top->column, 4);
+    EXPECT_EQ(top->height, 1);
+
+    auto bottom = showAt(4, 18, CandidateOrientation::horizontal);  // the last text row
+    ASSERT_TRUE(bottom);
+    EXPECT_EQ(bottom->row, 17);
+
+    auto vertical = showAt(4, 18, CandidateOrientation::vertical);
+    ASSERT_TRUE(vertical);
+    EXPECT_EQ(vertical->height, 3);
+    EXPECT_EQ(vertical->row, 15);
+
+    // Near the right edge the bar is pushed left to stay on screen.
+    auto right = showAt(58, 2, CandidateOrientation::horizontal);
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right->column + right->width, geometry.columns);
+}
+
+TEST_F(BarPlacementTest, TheScreenShowsNumbersAndTheHighlightedCandidate) {
+    showAt(0, 0, CandidateOrientation::horizontal);
+    editor->setMarkedText({"আমই", {}}, {3, 0}, replacementNotFound);
+    panel->show({"আমি", "আমই", "ami"}, "", 1, editor->caretRect());
+    ScreenGrid grid = renderScreen(*editor, panel.get(), geometry, " status");
+    EXPECT_EQ(grid.rowText(0), "আমই");
+    EXPECT_EQ(grid.at(0, 0).style, cellStyle::marked);
+    EXPECT_EQ(grid.rowText(1).substr(0, 3), std::string(3, ' '));
+    EXPECT_NE(grid.rowText(1).find("1 আমি  2 আমই  3 ami"), std::string::npos) << grid.rowText(1);
+    EXPECT_EQ(grid.rowText(19), " status");
+    // The highlighted candidate is drawn in the selection style.
+    int col = 0;
+    while (col < geometry.columns && grid.at(col, 1).style != cellStyle::selected) ++col;
+    ASSERT_LT(col, geometry.columns);
+    EXPECT_EQ(grid.at(col, 1).glyph, "আ");
+}
+
+}  // namespace
+}  // namespace kolmira

@@ -1,0 +1,72 @@
+// kolmira type: type Bengali interactively in the terminal; Ctrl-D prints
+// the text to standard output.
+#include "command.h"
+
+#include "frontend/terminal/terminal_session.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+namespace {
+
+struct TypeOptions {
+    std::string dataDir;
+    std::string userDir;
+};
+
+// The engine's data directory: given, or the source tree's when running
+// from a build, or the installed one.
+std::string resolveDataDir(const std::string& given) {
+    if (!given.empty()) return given;
+    if (const char* env = std::getenv("KOLMIRA_DATA_DIR"); env && *env) return env;
+    std::error_code ec;
+    for (std::string candidate : {std::string(KOLMIRA_SOURCE_DIR) + "/data",
+                                  std::string(KOLMIRA_DATA_INSTALL_DIR) + "/data"})
+        if (std::filesystem::is_directory(candidate, ec)) return candidate;
+    return std::string(KOLMIRA_DATA_INSTALL_DIR) + "/data";
+}
+
+void runType(const TypeOptions& options) {
+    // Keys and drawing go to the terminal even when standard output is a
+    // file or a pipe: the text is printed there at the end.
+    int fd = open("/dev/tty", O_RDWR | O_CLOEXEC);
+    if (fd < 0 && isatty(STDIN_FILENO)) fd = dup(STDIN_FILENO);
+    if (fd < 0) {
+        std::cerr << "kolmira type: needs a terminal (try: kolmira convert)\n";
+        throw kolmira::cli::ExitStatus{1};
+    }
+    kolmira::TerminalSessionOptions session{fd, resolveDataDir(options.dataDir), options.userDir};
+    kolmira::TerminalSessionResult result;
+    try {
+        result = kolmira::runTerminalSession(session);
+    } catch (const std::exception& e) {
+        close(fd);
+        std::cerr << "kolmira type: " << e.what() << '\n';
+        throw kolmira::cli::ExitStatus{1};
+    }
+    close(fd);
+    if (result.status != 0) throw kolmira::cli::ExitStatus{result.status};
+    std::cout << result.text;
+    if (!result.text.empty() && result.text.back() != '\n') std::cout << '\n';
+    std::cout.flush();
+    if (!std::cout) throw kolmira::cli::ExitStatus{1};
+}
+
+void setup_type(CLI::App& app) {
+    auto options = std::make_shared<TypeOptions>();
+    auto* type = app.add_subcommand("type", "Type Bengali in the terminal; Ctrl-D prints the text");
+    type->add_option("--data-dir", options->dataDir, "The engine's data directory");
+    type->add_option("--user-dir", options->userDir,
+                     "Where your choices are remembered (default: $XDG_DATA_HOME/kolmira)")
+        ->check(CLI::ExistingDirectory);
+    type->callback([options] { runType(*options); });
+}
+
+}  // namespace
+
+KOLMIRA_REGISTER_COMMAND("type", setup_type);
