@@ -2,6 +2,7 @@
 // user-perceived characters (extended grapheme clusters), UTF-16/UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,9 @@ namespace kolmira {
 // Canonically composed form (NFC). Ill-formed UTF-8 is read with U+FFFD in
 // place of each bad sequence, so the result is always well-formed.
 std::string toNfc(std::string_view utf8);
+
+// True when the text is well-formed UTF-8 already in NFC (no copy needed).
+bool isNfc(std::string_view utf8);
 
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string toUtf8(std::u16string_view utf16);
@@ -22,6 +26,17 @@ std::u16string toUtf16(std::string_view utf8);
 // (U+0980 to U+09FF). Digits, currency and other signs of the block do not
 // make a word Bengali: a number is not a spelling.
 bool containsBengaliLetter(std::string_view utf8);
+
+// The letter a character is built on, with letters that Bengali writers
+// commonly confuse folded together (শ ষ স, ন ণ, জ য, ই ঈ, উ ঊ, ত ৎ). Two
+// different characters of one family (কি and কী, স and শ, ড and ড়) are
+// likely slips for each other.
+char32_t letterFamily(std::string_view character);
+
+// A key equal for characters that differ only by letters writers confuse
+// outright: long and short vowel signs and vowels (ি ী, ু ূ, ই ঈ, উ ঊ) and the
+// letters letterFamily() folds. নিতি and নীতি have the same keys throughout.
+std::uint64_t confusableKey(std::string_view character);
 
 // Cuts well-formed UTF-8 into extended grapheme clusters (UAX #29). The views
 // point into the argument. Safe to call from any thread.

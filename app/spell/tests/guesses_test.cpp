@@ -65,14 +65,35 @@ TEST(BoundedDistanceTest, TableOfPairs) {
     }
 }
 
-TEST(GuessesTest, OrderIsDistanceThenLengthDifferenceThenText) {
-    const auto checker =
-        checkerOf({"কমল", "অমল", "কমলে", "কম", "কমলক", "মলক", "কমলা", "কাজল"});
-    // কমলা has three characters like the query, so it comes before কমলক
-    // although it sorts after it as text. কাজল is two edits away but shares no
-    // single deletion with the query, so the index never offers it.
-    EXPECT_THAT(checker->suggestGuesses("কমল"),
-                ElementsAre("অমল", "কমলা", "কমলে", "কম", "কমলক", "মলক"));
+TEST(GuessesTest, OrderIsDistanceThenSlipCostThenLengthThenText) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> words;
+        const char* query;
+        std::vector<std::string> guesses;
+    };
+    const Case cases[] = {
+        // One edit beats two, whatever the text order.
+        {"distance first", {"লমক", "শলম"}, "কলম", {"শলম", "লমক"}},
+        // A left-out character is likelier than an arbitrary swap.
+        {"left out before swapped", {"অমল", "কমলক"}, "কমল", {"কমলক", "অমল"}},
+        // Long and short vowel signs are confused outright: likelier still.
+        {"confusable vowel signs", {"নিতিস", "নীতি"}, "নিতি", {"নীতি", "নিতিস"}},
+        // A dropped vowel sign (কি typed as ক) or a confused sibilant is a
+        // swap within a letter family: likelier than any other swap.
+        {"vowel sign dropped", {"অতে", "কিতে"}, "কতে", {"কিতে", "অতে"}},
+        {"sibilant confused", {"বাংলাদেব", "বাংলাদেশ"}, "বাংলাদেস", {"বাংলাদেশ", "বাংলাদেব"}},
+        // Equal cost: the same length first (an extra ঘ removed or swapped).
+        {"same length first", {"কলম", "কলমখ"}, "কলমঘ", {"কলমখ", "কলম"}},
+        // Equal on all: text order.
+        {"text last", {"গাল", "গাই"}, "গান", {"গাই", "গাল"}},
+        // Neighbours reached only through a shared deletion are two edits away;
+        // কাজল is two edits away too but shares no deletion, so is never found.
+        {"index reach", {"মলক", "কাজল"}, "কমল", {"মলক"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(checkerOf(c.words)->suggestGuesses(c.query), c.guesses) << c.name;
+    }
 }
 
 TEST(GuessesTest, NeverTheQueryItself) {
