@@ -8,8 +8,9 @@ precedence:
       fixed spellings (ordinals, hyphenated words, domain endings, names), some with
       their Roman value written out (FIXED).
   (a) names: English -> Bengali name pairs of Unicode CLDR (unicode-cldr-core: main
-      en.xml vs bn.xml for territories, languages, scripts, Gregorian months,
-      currencies and long unit names; annotations en vs bn tts) and iso-codes (the
+      en.xml vs bn.xml for territories, languages, scripts, cities, Gregorian
+      months, currencies and long unit names; subdivisions; annotations en vs bn
+      tts) and iso-codes (the
       bn, bn_BD, bn_IN catalogues of ISO 3166, 4217, 639 and 15924). Only single
       English words and single clean Bengali words; a pair is kept when the Bengali
       sounds like the English (sound skeletons, below). Unit names are made
@@ -121,6 +122,62 @@ HAND = {
     "rajshahi": "রাজশাহী", "barisal": "বরিশাল", "rangpur": "রংপুর",
     "mymensingh": "ময়মনসিংহ", "comilla": "কুমিল্লা", "allah": "আল্লাহ",
     "muhammad": "মুহাম্মদ", "rahman": "রহমান", "hasina": "হাসিনা",
+    "airport": "এয়ারপোর্ট", "ambulance": "অ্যাম্বুলেন্স", "apartment": "অ্যাপার্টমেন্ট",
+    "assignment": "অ্যাসাইনমেন্ট", "audio": "অডিও", "bag": "ব্যাগ", "balcony": "ব্যালকনি",
+    "bat": "ব্যাট", "ball": "বল", "bill": "বিল", "blog": "ব্লগ", "bonus": "বোনাস",
+    "bottle": "বোতল", "box": "বক্স", "brand": "ব্র্যান্ড", "bread": "ব্রেড",
+    "burger": "বার্গার", "button": "বাটন", "cancel": "ক্যানসেল", "cancer": "ক্যান্সার",
+    "captain": "ক্যাপ্টেন", "career": "ক্যারিয়ার", "case": "কেস", "chair": "চেয়ার",
+    "channel": "চ্যানেল", "chicken": "চিকেন", "cinema": "সিনেমা", "city": "সিটি",
+    "click": "ক্লিক", "coach": "কোচ", "code": "কোড", "corner": "কর্নার",
+    "course": "কোর্স", "cousin": "কাজিন", "cover": "কভার", "crash": "ক্র্যাশ",
+    "cup": "কাপ", "daddy": "ড্যাডি", "date": "ডেট", "dear": "ডিয়ার", "design": "ডিজাইন",
+    "diabetes": "ডায়াবেটিস", "diary": "ডায়েরি", "dinner": "ডিনার", "director": "ডিরেক্টর",
+    "door": "ডোর", "drama": "ড্রামা", "driver": "ড্রাইভার", "duty": "ডিউটি",
+    "engineer": "ইঞ্জিনিয়ার", "event": "ইভেন্ট", "exit": "এক্সিট", "fan": "ফ্যান",
+    "fast": "ফাস্ট", "fee": "ফি", "final": "ফাইনাল", "fine": "ফাইন", "fish": "ফিশ",
+    "flat": "ফ্ল্যাট", "flight": "ফ্লাইট", "form": "ফর্ম", "fridge": "ফ্রিজ",
+    "fun": "ফান", "funny": "ফানি", "glass": "গ্লাস", "gold": "গোল্ড", "guest": "গেস্ট",
+    "gym": "জিম", "hair": "হেয়ার", "hall": "হল", "handsome": "হ্যান্ডসাম",
+    "headphone": "হেডফোন", "heart": "হার্ট", "help": "হেল্প", "hero": "হিরো",
+    "history": "হিস্ট্রি", "home": "হোম", "honey": "হানি", "hostel": "হোস্টেল",
+    "idea": "আইডিয়া", "image": "ইমেজ", "injection": "ইনজেকশন", "jacket": "জ্যাকেট",
+    "joke": "জোক", "juice": "জুস", "key": "কি", "kitchen": "কিচেন", "lady": "লেডি",
+    "late": "লেট", "lecture": "লেকচার", "letter": "লেটার", "lift": "লিফট",
+    "light": "লাইট", "list": "লিস্ট", "live": "লাইভ", "lock": "লক", "lunch": "লাঞ্চ",
+    "machine": "মেশিন", "mask": "মাস্ক", "media": "মিডিয়া",
+    "member": "মেম্বার", "memory": "মেমোরি", "menu": "মেনু", "mirror": "মিরর",
+    "miss": "মিস", "mister": "মিস্টার", "mom": "মম", "money": "মানি", "monitor": "মনিটর",
+    "mood": "মুড", "motorcycle": "মোটরসাইকেল", "museum": "মিউজিয়াম", "nurse": "নার্স",
+    "number": "নাম্বার", "operation": "অপারেশন", "oxygen": "অক্সিজেন",
+    "packet": "প্যাকেট", "pant": "প্যান্ট", "paper": "পেপার", "park": "পার্ক",
+    "parking": "পার্কিং", "passport": "পাসপোর্ট", "pen": "পেন", "pencil": "পেন্সিল",
+    "perfect": "পারফেক্ট", "permission": "পারমিশন", "personal": "পার্সোনাল",
+    "pizza": "পিজ্জা", "plan": "প্ল্যান", "plate": "প্লেট", "plastic": "প্লাস্টিক",
+    "pocket": "পকেট", "point": "পয়েন্ট", "power": "পাওয়ার", "practice": "প্র্যাকটিস",
+    "present": "প্রেজেন্ট", "private": "প্রাইভেট", "prize": "প্রাইজ",
+    "program": "প্রোগ্রাম", "promise": "প্রমিস", "public": "পাবলিক", "question": "কোয়েশ্চেন",
+    "quiz": "কুইজ", "rate": "রেট", "ready": "রেডি", "reply": "রিপ্লাই", "rest": "রেস্ট",
+    "rice": "রাইস", "ring": "রিং", "room": "রুম", "rule": "রুল", "salad": "সালাদ",
+    "salary": "স্যালারি", "sale": "সেল", "sandwich": "স্যান্ডউইচ", "save": "সেভ",
+    "screen": "স্ক্রিন", "search": "সার্চ", "season": "সিজন", "seat": "সিট",
+    "secret": "সিক্রেট", "sense": "সেন্স", "service": "সার্ভিস", "setting": "সেটিং",
+    "shoe": "শু", "shopping": "শপিং", "show": "শো", "sign": "সাইন", "simple": "সিম্পল",
+    "single": "সিঙ্গেল", "size": "সাইজ", "skin": "স্কিন", "sleep": "স্লিপ",
+    "smile": "স্মাইল", "sofa": "সোফা", "soup": "স্যুপ", "speaker": "স্পিকার",
+    "special": "স্পেশাল", "speed": "স্পিড", "sport": "স্পোর্ট", "stage": "স্টেজ",
+    "star": "স্টার", "station": "স্টেশন", "stop": "স্টপ", "story": "স্টোরি",
+    "study": "স্টাডি", "subject": "সাবজেক্ট", "success": "সাকসেস", "suit": "স্যুট",
+    "sweet": "সুইট", "system": "সিস্টেম", "table": "টেবিল", "tax": "ট্যাক্স",
+    "taxi": "ট্যাক্সি", "tension": "টেনশন", "test": "টেস্ট", "text": "টেক্সট",
+    "tiffin": "টিফিন", "tips": "টিপস", "toilet": "টয়লেট",
+    "tour": "ট্যুর", "town": "টাউন", "traffic": "ট্রাফিক", "training": "ট্রেনিং",
+    "truck": "ট্রাক", "tuition": "টিউশন", "type": "টাইপ", "uncle": "আংকেল",
+    "uniform": "ইউনিফর্ম", "user": "ইউজার", "van": "ভ্যান", "village": "ভিলেজ",
+    "visa": "ভিসা", "voice": "ভয়েস", "waiter": "ওয়েটার", "wallet": "ওয়ালেট",
+    "watch": "ওয়াচ", "water": "ওয়াটার", "wedding": "ওয়েডিং", "wife": "ওয়াইফ",
+    "window": "উইন্ডো", "winter": "উইন্টার", "wish": "উইশ", "world": "ওয়ার্ল্ড",
+    "wow": "ওয়াও", "zero": "জিরো", "zoom": "জুম",
 }
 
 # Pairs found wrong on review (same sounds, another word): never offered.
@@ -129,7 +186,7 @@ REVIEWED_WRONG = {
     "breath", "bulk", "cant", "carolling", "carrot", "circa", "cleat", "ellipsis", "found",
     "fracture", "frame", "gourd", "grass", "laureate", "maniac", "meant", "mural",
     "packet", "panacea", "parse", "premise", "ration", "scalar", "seaport", "sundanese",
-    "thresh", "trait", "trash",
+    "thresh", "trait", "trash", "sunset", "tost", "vitanje",
 }
 
 CONSONANT_CLASS = {
@@ -221,6 +278,10 @@ def cldr_pairs():
                         for m in width.iter("month"):
                             if "alt" not in m.attrib:
                                 put("month", m.get("type"), m.text)
+        for zone in root.iter("zone"):
+            city = zone.find("exemplarCity")
+            if city is not None and "alt" not in city.attrib:
+                put("city", zone.get("type"), city.text)
         for cur in root.iter("currency"):
             for d in cur.findall("displayName"):
                 if not d.attrib:
@@ -233,14 +294,19 @@ def cldr_pairs():
                         put("unit", unit.get("type"), d.text)
         return found
 
+    def subdivisions(lang):
+        root = ET.parse(os.path.join(CLDR, "subdivisions", lang + ".xml")).getroot()
+        return {("subdivision", e.get("type")): e.text for e in root.iter("subdivision")}
+
     def tts(lang):
         root = ET.parse(os.path.join(CLDR, "annotations", lang + ".xml")).getroot()
         return {("tts", a.get("cp")): a.text for a in root.iter("annotation")
                 if a.get("type") == "tts"}
 
     en, bn = main_names("en"), main_names("bn")
-    en.update(tts("en"))
-    bn.update(tts("bn"))
+    for more in (tts, subdivisions):
+        en.update(more("en"))
+        bn.update(more("bn"))
     for key, english in en.items():
         if key in bn:
             english = english.strip()
@@ -431,11 +497,10 @@ def build(kolmira, words, suffixes):
         pairs[key] = (value, "loanword")
     for key, value in name_pairs(words).items():
         pairs[key] = (value, "names")
-    for key, value in HAND.items():
-        pairs[key] = (bengali.pre(value), "hand")
-
     for key in REVIEWED_WRONG:
         pairs.pop(key, None)
+    for key, value in HAND.items():
+        pairs[key] = (bengali.pre(value), "hand")
     keys = sorted(pairs)
     typed = [bengali.pre(t) for t in convert(kolmira, keys)]
     keep = [k for k, t in zip(keys, typed) if t not in words and t != pairs[k][0]]
