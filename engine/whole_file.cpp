@@ -6,6 +6,25 @@
 #include <unistd.h>
 
 namespace zorel {
+namespace {
+
+FileTime to_time(const struct timespec& time) {
+    return {static_cast<std::int64_t>(time.tv_sec), static_cast<std::uint32_t>(time.tv_nsec)};
+}
+
+FileIdentity to_identity(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            static_cast<std::int64_t>(status.st_size), to_time(status.st_mtim),
+            to_time(status.st_ctim)};
+}
+
+}  // namespace
+
+std::optional<FileIdentity> file_identity(const std::string& path) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return to_identity(status);
+}
 
 WholeFile read_whole_file(const std::string& path, std::uint64_t max_size) {
     WholeFile result;
@@ -21,8 +40,8 @@ WholeFile read_whole_file(const std::string& path, std::uint64_t max_size) {
         result.status = WholeFile::Status::Unreadable;
         return result;
     }
-    result.modified = {static_cast<std::int64_t>(status.st_mtim.tv_sec),
-                       static_cast<std::uint32_t>(status.st_mtim.tv_nsec)};
+    result.modified = to_time(status.st_mtim);
+    result.identity = to_identity(status);
     if (!S_ISREG(status.st_mode)) {
         ::close(fd);
         result.status = WholeFile::Status::Unreadable;

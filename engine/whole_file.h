@@ -5,6 +5,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zorel {
@@ -16,6 +17,20 @@ struct FileTime {
     auto operator<=>(const FileTime&) const = default;
 };
 
+// What tells one version of a file from another without reading it: a
+// replaced file has a new inode, a rewritten one a new size or time.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    FileTime modified;
+    FileTime changed;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at `path`, or nothing when it can't be queried.
+std::optional<FileIdentity> file_identity(const std::string& path);
+
 struct WholeFile {
     enum class Status {
         Read,        // `text` holds the whole content
@@ -26,6 +41,7 @@ struct WholeFile {
     Status status = Status::Missing;
     std::string text;
     FileTime modified;  // set whenever the file could be opened
+    std::optional<FileIdentity> identity;  // likewise
 };
 
 WholeFile read_whole_file(const std::string& path, std::uint64_t max_size);

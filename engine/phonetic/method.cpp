@@ -20,7 +20,10 @@ PhoneticMethod::PhoneticMethod() { buffer_.reserve(20); }
 
 PhoneticMethod::PhoneticMethod(const Config& config) : PhoneticMethod() {
     LoadedTable selections = load_string_table(config.get_user_phonetic_selection_data());
-    if (selections.status == LoadedTable::Status::Loaded) selections_ = std::move(selections.table);
+    if (selections.status == LoadedTable::Status::Loaded) {
+        selections_ = std::move(selections.table);
+        selections_identity_ = selections.identity;
+    }
 
     LoadedTable autocorrect = load_string_table(config.get_user_phonetic_autocorrect());
     // A file we could open is remembered by its time even when it is
@@ -64,7 +67,9 @@ Suggestion PhoneticMethod::backspace_event(bool ctrl, const Data& data, const Co
 void PhoneticMethod::candidate_committed(std::size_t index, const Config& config) {
     const std::vector<Rank>& ranked = suggestion_.ranked();
     // An index outside the list records nothing: there is no text to record.
-    if (index != prev_selection_ && config.get_phonetic_suggestion() && index < ranked.size()) {
+    // Nor does a commit with nothing typed, whose list is the previous word's.
+    if (index != prev_selection_ && config.get_phonetic_suggestion() && index < ranked.size() &&
+        !buffer_.empty()) {
         const SplittedString candidate = SplittedString::split(ranked[index].text(), true);
         const SplittedString typed = SplittedString::split(buffer_, false);
         std::string key(typed.word());
@@ -75,9 +80,12 @@ void PhoneticMethod::candidate_committed(std::size_t index, const Config& config
 }
 
 void PhoneticMethod::save_selections(const std::string& path, const std::string& chosen) {
-    LoadedTable on_disk = load_string_table(path);
+    LoadedTable on_disk;
+    if (!selections_identity_ || file_identity(path) != selections_identity_) {
+        on_disk = load_string_table(path);
+    }
     switch (on_disk.status) {
-        case LoadedTable::Status::Missing:
+        case LoadedTable::Status::Missing:  // or unchanged since we last read or wrote it
             break;
         case LoadedTable::Status::Loaded:
             // Another engine instance (another client window) may have
@@ -95,7 +103,8 @@ void PhoneticMethod::save_selections(const std::string& path, const std::string&
     }
     // A failed write (missing or read-only directory) leaves the old file
     // and keeps the choices in memory; typing goes on.
-    save_string_table(path, selections_);
+    selections_identity_.reset();
+    if (save_string_table(path, selections_)) selections_identity_ = file_identity(path);
 }
 
 void PhoneticMethod::update_engine(const Config& config) {

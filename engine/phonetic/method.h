@@ -51,6 +51,9 @@ private:
     FileTime autocorrect_modified_;
     StringMap selections_;
     std::size_t prev_selection_ = 0;
+    // The selection file as we last read or wrote it: while it is unchanged
+    // there is nothing new in it to take in before the next write.
+    std::optional<FileIdentity> selections_identity_;
 };
 
 }  // namespace zorel

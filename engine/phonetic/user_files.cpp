@@ -40,6 +40,38 @@ bool write_all(int fd, std::string_view text) {
     return true;
 }
 
+// Appends `value` as a JSON string. The table is written on every recorded
+// commit, so this avoids building a JSON document of the whole table first.
+void append_json_string(std::string& out, std::string_view value) {
+    if (!is_valid_utf8(value)) {
+        // Cannot happen for text the engine made; keep the file valid JSON.
+        out += nlohmann::json(std::string(value))
+                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return;
+    }
+    out.push_back('"');
+    for (const char c : value) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                    out += escaped;
+                } else {
+                    out.push_back(c);
+                }
+        }
+    }
+    out.push_back('"');
+}
+
 bool exists(const std::string& path) {
     struct stat status;
     return ::lstat(path.c_str(), &status) == 0;
@@ -51,6 +83,7 @@ LoadedTable load_string_table(const std::string& path) {
     WholeFile file = read_whole_file(path, MAX_USER_FILE_SIZE);
     LoadedTable result;
     result.modified = file.modified;
+    result.identity = file.identity;
     switch (file.status) {
         case WholeFile::Status::Missing:
             result.status = LoadedTable::Status::Missing;
@@ -98,10 +131,16 @@ std::optional<std::string> move_aside(const std::string& path) {
 }
 
 bool save_string_table(const std::string& path, const StringMap& table) {
-    nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : table) document[key] = value;
-    const std::string text =
-        document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text;
+    text.reserve(table.size() * 32 + 2);
+    text.push_back('{');
+    for (const auto& [key, value] : table) {
+        if (text.size() > 1) text.push_back(',');
+        append_json_string(text, key);
+        text.push_back(':');
+        append_json_string(text, value);
+    }
+    text.push_back('}');
 
     // mkstemp makes the file readable by its owner only, which suits a
     // record of what the user types.

@@ -26,6 +26,7 @@ struct LoadedTable {
     Status status = Status::Missing;
     StringMap table;
     FileTime modified;  // set whenever the file could be opened
+    std::optional<FileIdentity> identity;  // likewise
 };
 
 // Reads and parses a whole table file; no partial content is ever used.

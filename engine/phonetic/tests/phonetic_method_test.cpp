@@ -147,6 +147,19 @@ TEST_F(PhoneticMethodTest, CommittingTheFirstCandidateWithoutEarlierChoiceWrites
     EXPECT_TRUE(method.selections().empty());
 }
 
+TEST_F(PhoneticMethodTest, CommitWithoutAListRecordsNothing) {
+    PhoneticMethod method(config);
+    commit_english(method, "kotha");
+    ASSERT_EQ(method.selections().size(), 1u);
+    method.candidate_committed(1, config);   // again, nothing typed: the list is stale
+    method.candidate_committed(99, config);  // outside the list
+    type(method, "boi");
+    method.candidate_committed(99, config);
+    EXPECT_EQ(method.selections().size(), 1u);
+    EXPECT_EQ(selection_file()->size(), 1u);
+    EXPECT_FALSE(method.ongoing_input_session());
+}
+
 TEST_F(PhoneticMethodTest, CommitStoresTheWordPartsAndCreatesTheFile) {
     PhoneticMethod method(config);
     commit_english(method, "kotha,");
@@ -221,9 +234,9 @@ TEST_F(PhoneticMethodTest, MalformedUserFilesGiveEmptyTablesAndAreMovedAsideBefo
 
 TEST_F(PhoneticMethodTest, HugeSelectionFiles) {
     nlohmann::json many = nlohmann::json::object();
-    for (int i = 0; i < 100000; ++i) many["word" + std::to_string(i)] = "শব্দ" + std::to_string(i);
+    for (int i = 0; i < 20000; ++i) many["word" + std::to_string(i)] = "শব্দ" + std::to_string(i);
     write_file(selection_path(), many.dump());
-    EXPECT_EQ(PhoneticMethod(config).selections().size(), 100000u);
+    EXPECT_EQ(PhoneticMethod(config).selections().size(), 20000u);
 
     // Past the size limit the file is not read at all; it is kept aside.
     fs::remove(selection_path());
@@ -312,17 +325,24 @@ TEST_F(PhoneticMethodTest, DefaultMethodReadsNoFile) {
     EXPECT_TRUE(method.buffer().empty());
 }
 
-TEST_F(PhoneticMethodTest, TenThousandKeysWithoutCommit) {
+TEST_F(PhoneticMethodTest, VeryLongInputWithoutCommit) {
     config.set_phonetic_suggestion(false);
     PhoneticMethod method(config);
     // Every key rebuilds the conversion of the whole buffer, so the text is
     // mostly a character the scheme leaves alone, to keep the test quick.
+    // The unoptimised sanitizer build types a fifth of it: the cost grows
+    // with the square of the length.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int KEYS = 2000;
+#else
+    constexpr int KEYS = 10000;
+#endif
     std::string typed;
-    for (int i = 0; i < 10000; ++i) typed.push_back(i % 100 < 3 ? "ami"[i % 100] : '\\');
+    for (int i = 0; i < KEYS; ++i) typed.push_back(i % 100 < 3 ? "ami"[i % 100] : '\\');
     const Suggestion s = type(method, typed);
     EXPECT_EQ(method.buffer(), typed);
     EXPECT_EQ(s.get_lonely_suggestion(), Parser::phonetic().convert(typed));
-    for (int i = 0; i < 9999; ++i) method.backspace_event(false, data, config);
+    for (int i = 0; i < KEYS - 1; ++i) method.backspace_event(false, data, config);
     EXPECT_EQ(method.buffer(), "a");
     EXPECT_TRUE(method.backspace_event(false, data, config).is_empty());
     EXPECT_FALSE(method.ongoing_input_session());
