@@ -1,7 +1,6 @@
 #include "engine/fixed/method.h"
 
 #include "engine/fixed/text.h"
-#include "engine/levenshtein.h"
 #include "engine/search/bangla.h"
 #include "engine/utf8.h"
 #include "engine/utility.h"
@@ -271,10 +270,7 @@ Suggestion FixedMethod::create_suggestion(const Data& data, const Config& config
     std::sort(words.begin(), words.end());
     for (std::string& found : words) {
         if (config.get_fixed_traditional_kar()) found = with_traditional_kar(found);
-        const std::size_t distance = levenshtein_distance(word, found);
-        const auto score = static_cast<std::uint8_t>(
-            std::min<std::size_t>(distance * 10, std::numeric_limits<std::uint8_t>::max()));
-        ranks_.push_back(Rank::scored(std::move(found), score));
+        ranks_.push_back(Rank::new_suggestion(std::move(found), word));
     }
     ranks_.erase(std::unique(ranks_.begin(), ranks_.end()), ranks_.end());
 

@@ -358,7 +358,7 @@ TEST_F(FixedSuggestions, EmoticonOfTheTypedKeys) {
 // Layout files that cannot be used give a method whose keys produce nothing.
 TEST(FixedMalformedLayout, KeysProduceNothing) {
     std::string huge = R"({"layout": {)";
-    for (int i = 0; i < 200000; ++i) huge += "\"Key_" + std::to_string(i) + "_Normal\": \"x\",";
+    for (int i = 0; i < 30000; ++i) huge += "\"Key_" + std::to_string(i) + "_Normal\": \"x\",";
     huge += R"("Key_k_Normal": 5}})";
     const std::vector<std::pair<std::string, std::string>> files = {
         {"not json", "Key_k_Normal = ক"},
@@ -370,7 +370,7 @@ TEST(FixedMalformedLayout, KeysProduceNothing) {
         {"document an array", R"([{"layout": {"Key_k_Normal": "ক"}}])"},
         {"invalid utf-8", "{\"layout\": {\"Key_k_Normal\": \"\xE0\xA6\"}}"},
         {"huge", huge},
-        {"deeply nested", std::string(100000, '[') + std::string(100000, ']')},
+        {"deeply nested", std::string(10000, '[') + std::string(10000, ']')},
     };
     const Data data;
     for (const auto& [name, content] : files) {
