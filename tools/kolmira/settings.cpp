@@ -93,9 +93,12 @@ void set(std::string_view key, const std::string& text) {
         }
         if (used != text.size() || number <= 0)
             throw CLI::ValidationError("VALUE", "'" + text + "' is not a positive number");
-        KolmiraSettings::defaults().set(key, number);
+        nlohmann::json stored = number;
+        if (number == static_cast<double>(static_cast<std::int64_t>(number)))
+            stored = static_cast<std::int64_t>(number);  // whole numbers stay whole
+        KolmiraSettings::defaults().set(key, stored);
         KolmiraSettings::broadcastChange();
-        expected = nlohmann::json(number).dump();
+        expected = stored.dump();
     }
     // The store takes writes silently; read back to tell the user.
     if (currentValue(key) != expected) {
