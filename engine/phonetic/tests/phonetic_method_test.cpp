@@ -175,6 +175,29 @@ TEST_F(PhoneticMethodTest, CommitStoresTheWordPartsAndCreatesTheFile) {
     EXPECT_EQ(PhoneticMethod(config).selections().at("kotha"), stored);
 }
 
+TEST_F(PhoneticMethodTest, RememberedChoiceIsOfferedAndNotRewritten) {
+    write_file(selection_path(), R"({"kotha":"kotha"})");
+    const auto before = fs::last_write_time(selection_path());
+    PhoneticMethod method(config);
+    const Suggestion s = type(method, "kotha");
+    ASSERT_FALSE(s.is_lonely());
+    ASSERT_GT(s.len(), 1u);
+    EXPECT_EQ(s.get_suggestions()[s.previously_selected_index()], "kotha");
+    EXPECT_NE(s.previously_selected_index(), 0u);
+
+    // Committing the remembered candidate changes nothing on disk.
+    fs::last_write_time(selection_path(), before - std::chrono::seconds(10));
+    const auto aged = fs::last_write_time(selection_path());
+    method.candidate_committed(s.previously_selected_index(), config);
+    EXPECT_EQ(fs::last_write_time(selection_path()), aged);
+
+    // Choosing the first candidate instead is a new choice, and is recorded.
+    const Suggestion again = type(method, "kotha");
+    method.candidate_committed(0, config);
+    const std::string first(SplittedString::split(again.get_suggestions()[0], true).word());
+    EXPECT_EQ(selection_file(), nlohmann::json({{"kotha", first}}));
+}
+
 TEST_F(PhoneticMethodTest, SelectionFileIsReplacedNotRewrittenInPlace) {
     write_file(selection_path(), R"({"ami":"আমি"})");
     const std::string link = dir.file("old-selections");
