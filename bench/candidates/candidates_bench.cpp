@@ -1,12 +1,13 @@
 // The candidate window's work on every key stroke: split 50 candidates into
 // pages by their measured widths and lay out the page on show, with Pango
-// measurement. Prints the median and p99 time of one display and the peak
-// resident memory.
+// measurement. Prints the median and p99 time of one display (wall and
+// thread CPU) and the peak resident memory.
 #include "frontend/candidates/candidate_hosting_view.h"
 #include "frontend/window/pango_text_measurer.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,11 +46,24 @@ void display(CandidateModel& model, CandidateHostingView& host, const std::vecto
     benchmark::DoNotOptimize(host.fittingSize());
 }
 
-void report(benchmark::State& state, std::vector<double>& micros) {
-    std::sort(micros.begin(), micros.end());
-    if (micros.empty()) return;
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+double threadCpuMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+// Wall time is what the user waits; CPU time of this thread is what the
+// display costs when other processes share the machine.
+void report(benchmark::State& state, std::vector<double>& wall, std::vector<double>& cpu) {
+    if (wall.empty()) return;
+    auto percentile = [](std::vector<double>& v, std::size_t per100) {
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, v.size() * per100 / 100)];
+    };
+    state.counters["median_us"] = percentile(wall, 50);
+    state.counters["p99_us"] = percentile(wall, 99);
+    state.counters["cpu_median_us"] = percentile(cpu, 50);
+    state.counters["cpu_p99_us"] = percentile(cpu, 99);
     state.counters["peak_rss_KiB"] = peakRssKiB();
 }
 
@@ -63,16 +77,18 @@ void run(benchmark::State& state, Setup beforeEach, int variants) {
     for (int v = 0; v < variants; ++v) lists.push_back(candidateList(50, v));
     for (const auto& list : lists) display(*model, host, list);  // fonts loaded, cache filled
 
-    std::vector<double> micros;
+    std::vector<double> wall, cpu;
     std::size_t i = 0;
     for (auto _ : state) {
         const auto& list = lists[i++ % lists.size()];
         beforeEach(*measurer);
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = threadCpuMicros();
         display(*model, host, list);
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        cpu.push_back(threadCpuMicros() - cpuStart);
+        wall.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
-    report(state, micros);
+    report(state, wall, cpu);
 }
 
 // Typing: every key stroke brings a list mostly measured a stroke earlier.

@@ -14,6 +14,8 @@ namespace kolmira {
 class OffscreenPanelWindow : public PanelWindow {
 public:
     explicit OffscreenPanelWindow(Rect contentRect) : frame_(contentRect) {}
+    // The content may outlive the window: it must not call back into it.
+    ~OffscreenPanelWindow() override { setContentView(nullptr); }
 
     void setContentView(std::shared_ptr<PanelContent> content) override;
     PanelContent* contentView() const override { return content_.get(); }
