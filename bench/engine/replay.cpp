@@ -68,14 +68,18 @@ ZorelConfig* make_config(const std::string& user_dir) {
 }
 
 // One key as the front end handles it: the answer and every candidate text.
-void press(ZorelContext* context, uint16_t key) {
+// Returns the index the front end highlights.
+std::size_t press(ZorelContext* context, uint16_t key) {
     ZorelSuggestion* s = zorel_get_suggestion_for_key(context, key, 0, 0);
+    std::size_t highlighted = 0;
     if (!zorel_suggestion_is_lonely(s)) {
+        highlighted = zorel_suggestion_previously_selected_index(s);
         std::size_t n = zorel_suggestion_get_length(s);
         for (std::size_t i = 0; i < n; ++i) zorel_string_free(zorel_suggestion_get_suggestion(s, i));
-        zorel_string_free(zorel_suggestion_get_pre_edit_text(s, zorel_suggestion_previously_selected_index(s)));
+        zorel_string_free(zorel_suggestion_get_pre_edit_text(s, highlighted));
     }
     zorel_suggestion_free(s);
+    return highlighted;
 }
 
 struct Slow {
@@ -96,12 +100,13 @@ std::vector<double> replay(ZorelContext* context, const std::string& path, std::
     std::string word;
     while (in >> word) {
         ++words;
+        std::size_t highlighted = 0;
         for (std::size_t i = 0; i < word.size(); ++i) {
             uint16_t key = tenvo_keycode_for_char(static_cast<unsigned char>(word[i]));
             if (key == 0) continue;
             double cpu_start = thread_cpu_micros();
             auto start = Clock::now();
-            press(context, key);
+            highlighted = press(context, key);
             samples.push_back(micros(Clock::now() - start));
             cpu.push_back(thread_cpu_micros() - cpu_start);
             slowest.push_back({samples.back(), word.substr(0, i + 1)});
@@ -110,7 +115,7 @@ std::vector<double> replay(ZorelContext* context, const std::string& path, std::
             if (slowest.size() > 3) slowest.pop_back();
         }
         // Space: commit the highlighted (remembered or first) candidate.
-        zorel_context_candidate_committed(context, 0);
+        zorel_context_candidate_committed(context, highlighted);
     }
     return samples;
 }
