@@ -109,8 +109,6 @@ TEST(BuiltinEmoji, TellingRows) {
 
 TEST(BuiltinData, SuffixAndAutocorrectRows) {
     Data data;
-    if (builtin::suffixes().empty() || builtin::autocorrect().empty())
-        GTEST_SKIP() << "suffix or autocorrect table not in data/ yet";
     EXPECT_EQ(data.find_suffix("der"), "দের");
     EXPECT_EQ(data.find_suffix("gulo"), "গুলো");
     EXPECT_FALSE(data.find_suffix("Der"));
