@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -63,7 +62,6 @@ SpellIndex::SpellIndex(const std::vector<std::string>& words) {
                 found = characterIds_
                             .emplace(std::string(piece), static_cast<CharacterId>(characterIds_.size()))
                             .first;
-                characterLikeness_.push_back({letterFamily(piece), confusableKey(piece)});
             }
             characterPool_.push_back(found->second);
         }
@@ -72,17 +70,6 @@ SpellIndex::SpellIndex(const std::vector<std::string>& words) {
     textPool_.shrink_to_fit();
     characterPool_.shrink_to_fit();
     buildDeletionIndex();
-    measureRarity();
-}
-
-void SpellIndex::measureRarity() {
-    std::vector<std::uint32_t> counts(characterIds_.size(), 0);
-    for (CharacterId id : characterPool_) ++counts[id];
-    const double total = static_cast<double>(characterPool_.size()) + 1.0;
-    characterRarity_.resize(counts.size());
-    for (std::size_t id = 0; id < counts.size(); ++id)
-        characterRarity_[id] = static_cast<float>(std::log2(total / counts[id]));
-    unknownRarity_ = static_cast<float>(std::log2(total) + 1.0);
 }
 
 std::size_t SpellIndex::findSlot(std::string_view nfcWord, std::size_t hash) const {
@@ -98,16 +85,10 @@ bool SpellIndex::contains(std::string_view nfcWord) const {
     return wordSlots_[findSlot(nfcWord, StringHash{}(nfcWord))] != 0;
 }
 
-void SpellIndex::characterIds(std::string_view nfcWord, std::vector<CharacterId>& out,
-                              std::vector<Likeness>* likeness) const {
+void SpellIndex::characterIds(std::string_view nfcWord, std::vector<CharacterId>& out) const {
     std::vector<std::string_view> pieces;
     splitGraphemes(nfcWord, pieces);
     out.clear();
-    if (likeness) {
-        likeness->clear();
-        for (std::string_view piece : pieces)
-            likeness->push_back({letterFamily(piece), confusableKey(piece)});
-    }
     std::vector<std::string_view> unknown;
     for (std::string_view piece : pieces) {
         if (auto found = characterIds_.find(piece); found != characterIds_.end()) {
@@ -181,8 +162,6 @@ std::size_t SpellIndex::memoryBytes() const {
     std::size_t bytes = textPool_.capacity() + textOffsets_.capacity() * sizeof(std::uint32_t) +
                         characterPool_.capacity() * sizeof(CharacterId) +
                         characterOffsets_.capacity() * sizeof(std::uint32_t) +
-                        characterLikeness_.capacity() * sizeof(Likeness) +
-                        characterRarity_.capacity() * sizeof(float) +
                         wordSlots_.capacity() * sizeof(WordId) +
                         bucketStarts_.capacity() * sizeof(std::uint32_t) +
                         postings_.capacity() * sizeof(WordId) +

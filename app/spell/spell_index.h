@@ -48,20 +48,7 @@ public:
     // The characters of an NFC word as ids. A character the list never uses
     // gets an id of its own above all known ones (the same id for the same
     // character within one call), so it equals only itself.
-    // What makes two characters look like slips for each other.
-    struct Likeness {
-        char32_t family = 0;           // letterFamily()
-        std::uint64_t confusable = 0;  // confusableKey()
-    };
-
-    // `likeness`, when given, receives each character's Likeness.
-    void characterIds(std::string_view nfcWord, std::vector<CharacterId>& out,
-                      std::vector<Likeness>* likeness = nullptr) const;
-
-    // Likeness of a character of the list.
-    Likeness likeness(CharacterId id) const {
-        return id < characterLikeness_.size() ? characterLikeness_[id] : Likeness{};
-    }
+    void characterIds(std::string_view nfcWord, std::vector<CharacterId>& out) const;
 
     // Calls `visit` with every word that lists `key` among its single
     // deletions (the word itself included), once per bucket entry.
@@ -69,14 +56,6 @@ public:
                           const std::function<void(WordId)>& visit) const;
     template <typename Visit>
     void forEachWordUnderInline(std::span<const CharacterId> key, Visit&& visit) const;
-
-    // -log2 of the character's share of all characters of the list: a slip
-    // that yields a rare character is less likely than one that yields a
-    // common one. Characters the list never uses get `unknownRarity()`.
-    float rarity(CharacterId id) const {
-        return id < characterRarity_.size() ? characterRarity_[id] : unknownRarity();
-    }
-    float unknownRarity() const { return unknownRarity_; }
 
     // Bytes held by the store's arrays (the index's resident size).
     std::size_t memoryBytes() const;
@@ -90,16 +69,12 @@ private:
     std::size_t findSlot(std::string_view nfcWord, std::size_t hash) const;
     bool isVariantOf(std::span<const CharacterId> key, WordId id) const;
     void buildDeletionIndex();
-    void measureRarity();
 
     std::string textPool_;
     std::vector<std::uint32_t> textOffsets_;
     std::vector<CharacterId> characterPool_;
     std::vector<std::uint32_t> characterOffsets_;
     std::unordered_map<std::string, CharacterId, StringHash, std::equal_to<>> characterIds_;
-    std::vector<Likeness> characterLikeness_;  // by character id
-    std::vector<float> characterRarity_;       // by character id
-    float unknownRarity_ = 1.0f;
 
     std::vector<WordId> wordSlots_;  // word id + 1; 0 is an empty slot
     std::size_t wordSlotMask_ = 0;

@@ -147,40 +147,11 @@ int boundedCharacterDistance(std::span<const CharacterId> q, std::span<const Cha
     return previous[n];
 }
 
-double slipCost(std::span<const CharacterId> q, std::span<const SpellIndex::Likeness> qLikeness,
-                std::span<const CharacterId> c, const SpellIndex& index) {
-    constexpr double leftOut = 2.0;        // about log2 of a word's length: where the slip fell
-    constexpr double confusableSwap = 1.0;
-    constexpr double familySwap = 3.0;
-    const std::size_t n = c.size();
-    std::vector<double> previous(n + 1);
-    std::vector<double> current(n + 1);
-    for (std::size_t j = 0; j <= n; ++j) previous[j] = static_cast<double>(j) * leftOut;
-    for (std::size_t i = 1; i <= q.size(); ++i) {
-        const double rarity = index.rarity(q[i - 1]);
-        const double extra = leftOut + rarity;  // q[i-1] typed in excess
-        current[0] = previous[0] + extra;
-        for (std::size_t j = 1; j <= n; ++j) {
-            double swap = 0.0;
-            if (q[i - 1] != c[j - 1]) {
-                const SpellIndex::Likeness other = index.likeness(c[j - 1]);
-                if (qLikeness[i - 1].confusable == other.confusable) swap = confusableSwap;
-                else if (qLikeness[i - 1].family == other.family) swap = familySwap;
-                else swap = leftOut + rarity;
-            }
-            current[j] = std::min({previous[j] + extra, current[j - 1] + leftOut, previous[j - 1] + swap});
-        }
-        std::swap(previous, current);
-    }
-    return previous[n];
-}
-
 std::vector<std::string> KolmiraSpellServerDelegate::suggestions(std::string_view word,
                                                                  std::size_t limit) const {
     const std::string query = toNfc(word);
     std::vector<CharacterId> q;
-    std::vector<SpellIndex::Likeness> qLikeness;
-    index_.characterIds(query, q, &qLikeness);
+    index_.characterIds(query, q);
 
     // Candidates: the words filed under the query and under each of its
     // single deletions.
@@ -201,7 +172,6 @@ std::vector<std::string> KolmiraSpellServerDelegate::suggestions(std::string_vie
 
     struct Ranked {
         int distance;
-        double cost;
         std::size_t lengthDifference;
         std::string_view text;
     };
@@ -212,13 +182,11 @@ std::vector<std::string> KolmiraSpellServerDelegate::suggestions(std::string_vie
         const auto c = index_.characters(id);
         const int d = boundedCharacterDistance(q, c);
         if (d > 2) continue;
-        kept.push_back({d, slipCost(q, qLikeness, c, index_),
-                        c.size() > q.size() ? c.size() - q.size() : q.size() - c.size(), text});
+        kept.push_back({d, c.size() > q.size() ? c.size() - q.size() : q.size() - c.size(), text});
     }
     // NFC text in UTF-8 byte order is Unicode scalar order.
     std::sort(kept.begin(), kept.end(), [](const Ranked& a, const Ranked& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
-        if (a.cost != b.cost) return a.cost < b.cost;
         if (a.lengthDifference != b.lengthDifference) return a.lengthDifference < b.lengthDifference;
         return a.text < b.text;
     });

@@ -57,8 +57,7 @@ public:
     bool isCorrect(std::string_view word) const;
 
     // Guesses within two character edits, ordered by distance, then by how
-    // likely the edits are as slips (see slipCost), then by how much the
-    // length differs from the query's, then by text.
+    // much the length differs from the query's, then by text.
     std::vector<std::string> suggestions(std::string_view word, std::size_t limit) const;
 
     // The word itself, then (from two characters on) the word without each
@@ -77,15 +76,5 @@ private:
 // Levenshtein distance over character ids that gives up beyond 2: returns
 // 0, 1, 2, or 3 for anything farther.
 int boundedCharacterDistance(std::span<const CharacterId> a, std::span<const CharacterId> b);
-
-// Cost in bits of explaining the query as a slip from the candidate, used to
-// rank guesses of equal distance. Cheapest is a confusable swap (নিতি for
-// নীতি, স for শ), then a left-out character, then another swap within a
-// letter family (কতে for কিতে). A character the query has in excess, or in
-// place of an unrelated one, costs more the rarer it is in the list, since
-// slips mostly produce common characters.
-double slipCost(std::span<const CharacterId> query,
-                std::span<const SpellIndex::Likeness> queryLikeness,
-                std::span<const CharacterId> candidate, const SpellIndex& index);
 
 }  // namespace kolmira

@@ -123,46 +123,6 @@ bool containsBengaliLetter(std::string_view utf8) {
     return false;
 }
 
-namespace {
-
-char32_t foldConfusable(UChar32 c) {
-    switch (c) {
-        case 0x09B7: case 0x09B8: return 0x09B6;  // ষ স -> শ
-        case 0x09A3: return 0x09A8;               // ণ -> ন
-        case 0x09AF: return 0x099C;               // য -> জ
-        case 0x0988: return 0x0987;               // ঈ -> ই
-        case 0x098A: return 0x0989;               // ঊ -> উ
-        case 0x09CE: return 0x09A4;               // ৎ -> ত
-        case 0x09C0: return 0x09BF;               // ী -> ি
-        case 0x09C2: return 0x09C1;               // ূ -> ু
-        default: return c < 0 ? 0xFFFD : static_cast<char32_t>(c);
-    }
-}
-
-}  // namespace
-
-char32_t letterFamily(std::string_view character) {
-    if (character.empty()) return 0;
-    const auto* s = reinterpret_cast<const uint8_t*>(character.data());
-    const auto length = static_cast<int32_t>(character.size());
-    int32_t i = 0;
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    return foldConfusable(c);
-}
-
-std::uint64_t confusableKey(std::string_view character) {
-    const auto* s = reinterpret_cast<const uint8_t*>(character.data());
-    const auto length = static_cast<int32_t>(character.size());
-    std::uint64_t key = 0xcbf29ce484222325ULL;
-    for (int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(s, i, length, c);
-        key = (key ^ foldConfusable(c)) * 0x100000001b3ULL;
-    }
-    return key;
-}
-
 void splitGraphemes(std::string_view utf8, std::vector<std::string_view>& out) {
     out.clear();
     if (utf8.empty()) return;

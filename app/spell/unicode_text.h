@@ -2,7 +2,6 @@
 // user-perceived characters (extended grapheme clusters), UTF-16/UTF-8.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,17 +25,6 @@ std::u16string toUtf16(std::string_view utf8);
 // (U+0980 to U+09FF). Digits, currency and other signs of the block do not
 // make a word Bengali: a number is not a spelling.
 bool containsBengaliLetter(std::string_view utf8);
-
-// The letter a character is built on, with letters that Bengali writers
-// commonly confuse folded together (শ ষ স, ন ণ, জ য, ই ঈ, উ ঊ, ত ৎ). Two
-// different characters of one family (কি and কী, স and শ, ড and ড়) are
-// likely slips for each other.
-char32_t letterFamily(std::string_view character);
-
-// A key equal for characters that differ only by letters writers confuse
-// outright: long and short vowel signs and vowels (ি ী, ু ূ, ই ঈ, উ ঊ) and the
-// letters letterFamily() folds. নিতি and নীতি have the same keys throughout.
-std::uint64_t confusableKey(std::string_view character);
 
 // Cuts well-formed UTF-8 into extended grapheme clusters (UAX #29). The views
 // point into the argument. Safe to call from any thread.

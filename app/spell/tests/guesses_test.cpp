@@ -65,7 +65,7 @@ TEST(BoundedDistanceTest, TableOfPairs) {
     }
 }
 
-TEST(GuessesTest, OrderIsDistanceThenSlipCostThenLengthThenText) {
+TEST(GuessesTest, OrderIsDistanceThenLengthDifferenceThenText) {
     struct Case {
         const char* name;
         std::vector<std::string> words;
@@ -75,21 +75,23 @@ TEST(GuessesTest, OrderIsDistanceThenSlipCostThenLengthThenText) {
     const Case cases[] = {
         // One edit beats two, whatever the text order.
         {"distance first", {"লমক", "শলম"}, "কলম", {"শলম", "লমক"}},
-        // A left-out character is likelier than an arbitrary swap.
-        {"left out before swapped", {"অমল", "কমলক"}, "কমল", {"কমলক", "অমল"}},
-        // Long and short vowel signs are confused outright: likelier still.
-        {"confusable vowel signs", {"নিতিস", "নীতি"}, "নিতি", {"নীতি", "নিতিস"}},
-        // A dropped vowel sign (কি typed as ক) or a confused sibilant is a
-        // swap within a letter family: likelier than any other swap.
-        {"vowel sign dropped", {"অতে", "কিতে"}, "কতে", {"কিতে", "অতে"}},
-        {"sibilant confused", {"বাংলাদেব", "বাংলাদেশ"}, "বাংলাদেস", {"বাংলাদেশ", "বাংলাদেব"}},
-        // Equal cost: the same length first (an extra ঘ removed or swapped).
-        {"same length first", {"কলম", "কলমখ"}, "কলমঘ", {"কলমখ", "কলম"}},
-        // Equal on all: text order.
-        {"text last", {"গাল", "গাই"}, "গান", {"গাই", "গাল"}},
-        // Neighbours reached only through a shared deletion are two edits away;
-        // কাজল is two edits away too but shares no deletion, so is never found.
-        {"index reach", {"মলক", "কাজল"}, "কমল", {"মলক"}},
+        // At one edit, the query's length first: কমলা (three characters)
+        // before কমলক although it sorts after it as text; a character
+        // shorter and a character longer tie, so text decides (কম, কমলক).
+        // মলক is two edits away; কাজল is two edits away too but shares no
+        // single deletion with the query, so the index never offers it.
+        {"length before text",
+         {"কমল", "অমল", "কমলে", "কম", "কমলক", "মলক", "কমলা", "কাজল"},
+         "কমল",
+         {"অমল", "কমলা", "কমলে", "কম", "কমলক", "মলক"}},
+        // Same length against a character shorter, the shorter one sorting
+        // first as text.
+        {"same length before shorter", {"কলম", "কলমখ"}, "কলমঘ", {"কলমখ", "কলম"}},
+        // Equal distance and length: plain text order, with no preference for
+        // letters writers often confuse (ণ typed for ন).
+        {"text last", {"গান", "গাও", "গাই"}, "গাণ", {"গাই", "গাও", "গান"}},
+        {"text order, not likeness", {"বাংলাদেশ", "বাংলাদেব"}, "বাংলাদেস",
+         {"বাংলাদেব", "বাংলাদেশ"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(checkerOf(c.words)->suggestGuesses(c.query), c.guesses) << c.name;
