@@ -12,8 +12,8 @@ Font numberFont(double size) { return Font::system(size, FontWeight::medium, Fon
 
 std::string decimal(long long n) { return std::to_string(n); }
 
-ViewPtr background(BackgroundView::Spec spec, ViewPtr child) {
-    return std::make_unique<BackgroundView>(spec, std::move(child));
+ViewPtr background(BackgroundView::Options options, ViewPtr child) {
+    return std::make_unique<BackgroundView>(options, std::move(child));
 }
 
 }  // namespace

@@ -153,15 +153,15 @@ void PaddingView::place(const Rect& frame, const TextMeasurer& measurer) {
 
 // Frame
 
-FrameView::FrameView(Spec spec, ViewPtr child) : spec_(spec) { addChild(std::move(child)); }
+FrameView::FrameView(Options options, ViewPtr child) : options_(options) { addChild(std::move(child)); }
 
-bool FrameView::flexibleWidth() const { return !spec_.width && children_[0]->flexibleWidth(); }
-bool FrameView::flexibleHeight() const { return !spec_.height && children_[0]->flexibleHeight(); }
+bool FrameView::flexibleWidth() const { return !options_.width && children_[0]->flexibleWidth(); }
+bool FrameView::flexibleHeight() const { return !options_.height && children_[0]->flexibleHeight(); }
 
 Size FrameView::computeIdealSize(const TextMeasurer& measurer) {
     Size s = children_[0]->idealSize(measurer);
-    double w = spec_.width ? *spec_.width : std::max(spec_.minWidth.value_or(0), s.width);
-    double h = spec_.height ? *spec_.height : s.height;
+    double w = options_.width ? *options_.width : std::max(options_.minWidth.value_or(0), s.width);
+    double h = options_.height ? *options_.height : s.height;
     return {w, h};
 }
 
@@ -172,14 +172,14 @@ void FrameView::place(const Rect& frame, const TextMeasurer& measurer) {
     double w = child.flexibleWidth() ? frame.width : s.width;
     double h = child.flexibleHeight() ? frame.height : s.height;
     double x = frame.x;
-    if (spec_.alignment == HorizontalAlignment::center) x += (frame.width - w) / 2;
-    if (spec_.alignment == HorizontalAlignment::trailing) x += frame.width - w;
+    if (options_.alignment == HorizontalAlignment::center) x += (frame.width - w) / 2;
+    if (options_.alignment == HorizontalAlignment::trailing) x += frame.width - w;
     child.place({x, frame.y + (frame.height - h) / 2, w, h}, measurer);
 }
 
 // Background
 
-BackgroundView::BackgroundView(Spec spec, ViewPtr child) : spec_(spec) { addChild(std::move(child)); }
+BackgroundView::BackgroundView(Options options, ViewPtr child) : options_(options) { addChild(std::move(child)); }
 
 Size BackgroundView::computeIdealSize(const TextMeasurer& measurer) { return children_[0]->idealSize(measurer); }
 
@@ -189,11 +189,11 @@ void BackgroundView::place(const Rect& frame, const TextMeasurer& measurer) {
 }
 
 void BackgroundView::draw(Painter& painter) const {
-    painter.fillRoundedRect(frame_, spec_.cornerRadius, spec_.fill);
-    if (spec_.clipContent) painter.pushClip(frame_, spec_.cornerRadius);
+    painter.fillRoundedRect(frame_, options_.cornerRadius, options_.fill);
+    if (options_.clipContent) painter.pushClip(frame_, options_.cornerRadius);
     children_[0]->draw(painter);
-    if (spec_.clipContent) painter.popClip();
-    if (spec_.strokeWidth > 0) painter.strokeRoundedRect(frame_, spec_.cornerRadius, spec_.stroke, spec_.strokeWidth);
+    if (options_.clipContent) painter.popClip();
+    if (options_.strokeWidth > 0) painter.strokeRoundedRect(frame_, options_.cornerRadius, options_.stroke, options_.strokeWidth);
 }
 
 // Tap
@@ -246,6 +246,6 @@ ViewPtr vstack(double spacing, HorizontalAlignment alignment, std::vector<ViewPt
 ViewPtr padding(EdgeInsets insets, ViewPtr child) {
     return std::make_unique<PaddingView>(insets, std::move(child));
 }
-ViewPtr framed(FrameView::Spec spec, ViewPtr child) { return std::make_unique<FrameView>(spec, std::move(child)); }
+ViewPtr framed(FrameView::Options options, ViewPtr child) { return std::make_unique<FrameView>(options, std::move(child)); }
 
 }  // namespace kolmira

@@ -190,13 +190,13 @@ private:
 // inside (centred vertically).
 class FrameView : public View {
 public:
-    struct Spec {
+    struct Options {
         std::optional<double> width{};
         std::optional<double> height{};
         std::optional<double> minWidth{};
         HorizontalAlignment alignment = HorizontalAlignment::center;
     };
-    FrameView(Spec spec, ViewPtr child);
+    FrameView(Options options, ViewPtr child);
     bool flexibleWidth() const override;
     bool flexibleHeight() const override;
     void place(const Rect& frame, const TextMeasurer& measurer) override;
@@ -205,32 +205,32 @@ protected:
     Size computeIdealSize(const TextMeasurer& measurer) override;
 
 private:
-    Spec spec_;
+    Options options_;
 };
 
 // A rounded rectangle behind the child (filled), optionally a border inside
 // its edge over it, and optionally the child clipped to the same shape.
 class BackgroundView : public View {
 public:
-    struct Spec {
+    struct Options {
         double cornerRadius = 0;
         Color fill{};
         Color stroke{};
         double strokeWidth = 0;
         bool clipContent = false;
     };
-    BackgroundView(Spec spec, ViewPtr child);
+    BackgroundView(Options options, ViewPtr child);
     bool flexibleWidth() const override { return children_[0]->flexibleWidth(); }
     bool flexibleHeight() const override { return children_[0]->flexibleHeight(); }
     void place(const Rect& frame, const TextMeasurer& measurer) override;
     void draw(Painter& painter) const override;
-    const Spec& spec() const { return spec_; }
+    const Options& options() const { return options_; }
 
 protected:
     Size computeIdealSize(const TextMeasurer& measurer) override;
 
 private:
-    Spec spec_;
+    Options options_;
 };
 
 // Takes single clicks anywhere in its frame; calls `action` only when enabled.
@@ -270,7 +270,7 @@ ViewPtr spacer(Axis axis, double minLength);
 ViewPtr hstack(double spacing, std::vector<ViewPtr> children);
 ViewPtr vstack(double spacing, HorizontalAlignment alignment, std::vector<ViewPtr> children);
 ViewPtr padding(EdgeInsets insets, ViewPtr child);
-ViewPtr framed(FrameView::Spec spec, ViewPtr child);
+ViewPtr framed(FrameView::Options options, ViewPtr child);
 
 template <typename... Views>
 std::vector<ViewPtr> views(Views&&... items) {

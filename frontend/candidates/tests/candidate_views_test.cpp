@@ -168,7 +168,7 @@ TEST_F(CandidateViewsTest, SelectedCellColours) {
             auto texts = cells[i]->findAll<TextView>();
             ASSERT_FALSE(backgrounds.empty());
             ASSERT_EQ(texts.size(), 2u);
-            EXPECT_EQ(backgrounds[0]->spec().fill, isSelected ? palette.accent : palette.clear) << i;
+            EXPECT_EQ(backgrounds[0]->options().fill, isSelected ? palette.accent : palette.clear) << i;
             EXPECT_EQ(texts[0]->color(), isSelected ? palette.white.opacity(0.85) : palette.secondary) << i;
             EXPECT_EQ(texts[1]->color(), isSelected ? palette.white : palette.primary) << i;
         }
@@ -195,14 +195,14 @@ TEST_F(CandidateViewsTest, EmptyListDrawsAnEmptyBar) {
     EXPECT_TRUE(bar.findAll<CandidatePill>().empty());
     EXPECT_EQ(host.fittingSize(), (Size{5, 5}));
     ASSERT_FALSE(bar.findAll<BackgroundView>().empty());
-    EXPECT_EQ(bar.findAll<BackgroundView>()[0]->spec().fill, palette.material);
+    EXPECT_EQ(bar.findAll<BackgroundView>()[0]->options().fill, palette.material);
 }
 
 TEST_F(CandidateViewsTest, CornerRadiusFollowsOrientation) {
     show(2, CandidateOrientation::horizontal);
-    EXPECT_EQ(host.rootView().findAll<BackgroundView>()[0]->spec().cornerRadius, 15);
+    EXPECT_EQ(host.rootView().findAll<BackgroundView>()[0]->options().cornerRadius, 15);
     show(2, CandidateOrientation::vertical);
-    EXPECT_EQ(host.rootView().findAll<BackgroundView>()[0]->spec().cornerRadius, 12);
+    EXPECT_EQ(host.rootView().findAll<BackgroundView>()[0]->options().cornerRadius, 12);
 }
 
 TEST_F(CandidateViewsTest, ModelChangeAsksForRedrawAndRebuilds) {
