@@ -3,11 +3,11 @@
 // out, as the candidate window does), and a commit that records a choice.
 // Run: build/release/bench/engine/context_bench --benchmark_repetitions=10
 //      --benchmark_report_aggregates_only=true
+#include "bench/engine/bench_stats.h"
 #include "engine/include/zorel.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +19,9 @@
 
 namespace {
 
+using bench::percentile_99;
+using bench::report_peak_memory;
+
 const std::vector<std::string>& words() {
     static const std::vector<std::string> list{
         "ami",      "banglay",  "gan",       "gai",        "kotha",     "bangladesh",
@@ -27,18 +30,6 @@ const std::vector<std::string>& words() {
         "bhalo",    "manush",   "bishwobidyaloy", "ortho", "shadhinota", "rajdhani",
     };
     return list;
-}
-
-void report_peak_memory(benchmark::State& state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_kib"] = static_cast<double>(usage.ru_maxrss);
-}
-
-double percentile_99(const std::vector<double>& values) {
-    std::vector<double> sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
 }
 
 // A private user directory for the benchmark's files.

@@ -2,10 +2,10 @@
 // every key, so the key-by-key case converts each prefix of each word.
 // Run: build/release/bench/engine/parser_bench --benchmark_repetitions=20
 //      --benchmark_report_aggregates_only=true
+#include "bench/engine/bench_stats.h"
 #include "engine/parser/parser.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +13,9 @@
 #include <vector>
 
 namespace {
+
+using bench::percentile_99;
+using bench::report_peak_memory;
 
 const std::vector<std::string>& words() {
     static const std::vector<std::string> list{
@@ -23,18 +26,6 @@ const std::vector<std::string>& words() {
         "bishwobidyaloy", "ortho", "kormokorta", "shadhinota", "rajdhani", "oitihZo",
     };
     return list;
-}
-
-void report_peak_memory(benchmark::State& state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_kib"] = static_cast<double>(usage.ru_maxrss);
-}
-
-double percentile_99(const std::vector<double>& values) {
-    std::vector<double> sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
 }
 
 void BM_BuildIndex(benchmark::State& state) {
