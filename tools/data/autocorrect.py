@@ -4,8 +4,10 @@ the Roman phonetic spelling that our parser turns into the Bengali word meant.
 
 Pairs (English word -> Bengali word) come from three sources, in this order of
 precedence:
-  (c) HAND: a short hand-reviewed list of English words common in Bengali chat, and
-      fixed spellings (ordinals, hyphenated words, domain endings, names), some with
+  (c) hand: hand-written, hand-reviewed lists of English words as Bengali text
+      writes them (loanwords/*.tsv, one file per field: chat, technology, work,
+      daily life, leisure, names of places, brands and festivals), and fixed
+      spellings (ordinals, hyphenated words, domain endings, names), some with
       their Roman value written out (FIXED).
   (a) names: English -> Bengali name pairs of Unicode CLDR (unicode-cldr-core: main
       en.xml vs bn.xml for territories, languages, scripts, cities, Gregorian
@@ -60,6 +62,7 @@ ISO_DOMAINS = ["iso_3166-1", "iso_3166-2", "iso_3166-3", "iso_4217", "iso_639-2"
                "iso_639-3", "iso_639-5", "iso_15924"]
 WAMERICAN = "/usr/share/dict/american-english-small"
 ENGLISH_WORD = re.compile(r"^[A-Za-z]+$")
+HAND_KEY = re.compile(r"[a-z0-9][a-z0-9.\-]*")
 
 # Rows whose Roman value is fixed: ordinals, hyphenated words, domain endings and
 # spellings whose Bengali is the usual one.
@@ -73,112 +76,33 @@ FIXED = {
     "dr.": "dr.", "Dr.": "Dr.", "DR.": "DR.",
 }
 
-# English words common in Bengali chat, with the Bengali word meant.
-HAND = {
-    "okay": "ওকে", "hi": "হাই", "hello": "হ্যালো", "bye": "বাই", "thanks": "থ্যাংকস",
-    "thank": "থ্যাংক", "sorry": "সরি", "please": "প্লিজ", "plz": "প্লিজ", "yes": "ইয়েস",
-    "sir": "স্যার", "madam": "ম্যাডাম", "phone": "ফোন", "call": "কল", "message": "মেসেজ",
-    "sms": "এসএমএস", "email": "ইমেইল", "mail": "মেইল", "online": "অনলাইন",
-    "offline": "অফলাইন", "video": "ভিডিও", "photo": "ফটো", "selfie": "সেলফি",
-    "status": "স্ট্যাটাস", "post": "পোস্ট", "like": "লাইক", "comment": "কমেন্ট",
-    "share": "শেয়ার", "group": "গ্রুপ", "page": "পেজ", "link": "লিংক", "google": "গুগল",
-    "youtube": "ইউটিউব", "whatsapp": "হোয়াটসঅ্যাপ", "imo": "ইমো", "messenger": "মেসেঞ্জার",
-    "twitter": "টুইটার", "laptop": "ল্যাপটপ", "tablet": "ট্যাবলেট", "printer": "প্রিন্টার",
-    "keyboard": "কিবোর্ড", "mouse": "মাউস", "software": "সফটওয়্যার",
-    "hardware": "হার্ডওয়্যার", "app": "অ্যাপ", "apps": "অ্যাপস", "website": "ওয়েবসাইট",
-    "server": "সার্ভার", "password": "পাসওয়ার্ড", "account": "অ্যাকাউন্ট",
-    "download": "ডাউনলোড", "upload": "আপলোড", "update": "আপডেট", "file": "ফাইল",
-    "folder": "ফোল্ডার", "data": "ডাটা", "wifi": "ওয়াইফাই", "charger": "চার্জার",
-    "charge": "চার্জ", "battery": "ব্যাটারি", "sim": "সিম", "recharge": "রিচার্জ",
-    "bkash": "বিকাশ", "nagad": "নগদ", "bank": "ব্যাংক", "card": "কার্ড", "cash": "ক্যাশ",
-    "taka": "টাকা", "office": "অফিস", "school": "স্কুল", "college": "কলেজ",
-    "university": "ইউনিভার্সিটি", "class": "ক্লাস", "exam": "এক্সাম", "result": "রেজাল্ট",
-    "teacher": "টিচার", "student": "স্টুডেন্ট", "doctor": "ডাক্তার", "hospital": "হাসপাতাল",
-    "medicine": "মেডিসিন", "bus": "বাস", "car": "কার", "train": "ট্রেন", "ticket": "টিকিট",
-    "road": "রোড", "hotel": "হোটেল", "restaurant": "রেস্টুরেন্ট", "party": "পার্টি",
-    "birthday": "বার্থডে", "gift": "গিফট", "cake": "কেক", "coffee": "কফি", "tea": "টি",
-    "chocolate": "চকলেট", "ice": "আইস", "cream": "ক্রিম", "football": "ফুটবল",
-    "cricket": "ক্রিকেট", "match": "ম্যাচ", "team": "টিম", "game": "গেম", "player": "প্লেয়ার",
-    "goal": "গোল", "movie": "মুভি", "music": "মিউজিক", "song": "সং", "news": "নিউজ",
-    "tv": "টিভি", "radio": "রেডিও", "camera": "ক্যামেরা", "time": "টাইম",
-    "minute": "মিনিট", "second": "সেকেন্ড", "hour": "আওয়ার", "week": "উইক",
-    "weekend": "উইকএন্ড", "holiday": "হলিডে", "problem": "প্রবলেম", "sure": "শিওর",
-    "actually": "অ্যাকচুয়ালি", "really": "রিয়েলি", "super": "সুপার", "nice": "নাইস",
-    "good": "গুড", "bad": "ব্যাড", "best": "বেস্ট", "love": "লাভ", "friend": "ফ্রেন্ড",
-    "family": "ফ্যামিলি", "baby": "বেবি", "brother": "ব্রাদার", "sister": "সিস্টার",
-    "welcome": "ওয়েলকাম", "congratulations": "কংগ্রাচুলেশনস", "congrats": "কংগ্রাটস",
-    "happy": "হ্যাপি", "smart": "স্মার্ট", "style": "স্টাইল", "fashion": "ফ্যাশন",
-    "dress": "ড্রেস", "shirt": "শার্ট", "shop": "শপ", "market": "মার্কেট", "order": "অর্ডার",
-    "delivery": "ডেলিভারি", "price": "প্রাইস", "offer": "অফার", "free": "ফ্রি",
-    "job": "জব", "interview": "ইন্টারভিউ", "meeting": "মিটিং", "project": "প্রজেক্ট",
-    "report": "রিপোর্ট", "boss": "বস", "manager": "ম্যানেজার", "company": "কোম্পানি",
-    "business": "বিজনেস", "police": "পুলিশ", "court": "কোর্ট", "lawyer": "লয়ার",
-    "government": "গভর্নমেন্ট", "minister": "মিনিস্টার", "vote": "ভোট",
-    "election": "ইলেকশন", "chat": "চ্যাট", "inbox": "ইনবক্স", "block": "ব্লক",
-    "profile": "প্রোফাইল", "picture": "পিকচার", "android": "অ্যান্ড্রয়েড",
-    "iphone": "আইফোন", "windows": "উইন্ডোজ", "bangladesh": "বাংলাদেশ",
-    "bangla": "বাংলা", "bengali": "বাঙালি", "india": "ইন্ডিয়া", "kolkata": "কলকাতা",
-    "chittagong": "চট্টগ্রাম", "sylhet": "সিলেট", "khulna": "খুলনা",
-    "rajshahi": "রাজশাহী", "barisal": "বরিশাল", "rangpur": "রংপুর",
-    "mymensingh": "ময়মনসিংহ", "comilla": "কুমিল্লা", "allah": "আল্লাহ",
-    "muhammad": "মুহাম্মদ", "rahman": "রহমান", "hasina": "হাসিনা",
-    "airport": "এয়ারপোর্ট", "ambulance": "অ্যাম্বুলেন্স", "apartment": "অ্যাপার্টমেন্ট",
-    "assignment": "অ্যাসাইনমেন্ট", "audio": "অডিও", "bag": "ব্যাগ", "balcony": "ব্যালকনি",
-    "bat": "ব্যাট", "ball": "বল", "bill": "বিল", "blog": "ব্লগ", "bonus": "বোনাস",
-    "bottle": "বোতল", "box": "বক্স", "brand": "ব্র্যান্ড", "bread": "ব্রেড",
-    "burger": "বার্গার", "button": "বাটন", "cancel": "ক্যানসেল", "cancer": "ক্যান্সার",
-    "captain": "ক্যাপ্টেন", "career": "ক্যারিয়ার", "case": "কেস", "chair": "চেয়ার",
-    "channel": "চ্যানেল", "chicken": "চিকেন", "cinema": "সিনেমা", "city": "সিটি",
-    "click": "ক্লিক", "coach": "কোচ", "code": "কোড", "corner": "কর্নার",
-    "course": "কোর্স", "cousin": "কাজিন", "cover": "কভার", "crash": "ক্র্যাশ",
-    "cup": "কাপ", "daddy": "ড্যাডি", "date": "ডেট", "dear": "ডিয়ার", "design": "ডিজাইন",
-    "diabetes": "ডায়াবেটিস", "diary": "ডায়েরি", "dinner": "ডিনার", "director": "ডিরেক্টর",
-    "door": "ডোর", "drama": "ড্রামা", "driver": "ড্রাইভার", "duty": "ডিউটি",
-    "engineer": "ইঞ্জিনিয়ার", "event": "ইভেন্ট", "exit": "এক্সিট", "fan": "ফ্যান",
-    "fast": "ফাস্ট", "fee": "ফি", "final": "ফাইনাল", "fine": "ফাইন", "fish": "ফিশ",
-    "flat": "ফ্ল্যাট", "flight": "ফ্লাইট", "form": "ফর্ম", "fridge": "ফ্রিজ",
-    "fun": "ফান", "funny": "ফানি", "glass": "গ্লাস", "gold": "গোল্ড", "guest": "গেস্ট",
-    "gym": "জিম", "hair": "হেয়ার", "hall": "হল", "handsome": "হ্যান্ডসাম",
-    "headphone": "হেডফোন", "heart": "হার্ট", "help": "হেল্প", "hero": "হিরো",
-    "history": "হিস্ট্রি", "home": "হোম", "honey": "হানি", "hostel": "হোস্টেল",
-    "idea": "আইডিয়া", "image": "ইমেজ", "injection": "ইনজেকশন", "jacket": "জ্যাকেট",
-    "joke": "জোক", "juice": "জুস", "key": "কি", "kitchen": "কিচেন", "lady": "লেডি",
-    "late": "লেট", "lecture": "লেকচার", "letter": "লেটার", "lift": "লিফট",
-    "light": "লাইট", "list": "লিস্ট", "live": "লাইভ", "lock": "লক", "lunch": "লাঞ্চ",
-    "machine": "মেশিন", "mask": "মাস্ক", "media": "মিডিয়া",
-    "member": "মেম্বার", "memory": "মেমোরি", "menu": "মেনু", "mirror": "মিরর",
-    "miss": "মিস", "mister": "মিস্টার", "mom": "মম", "money": "মানি", "monitor": "মনিটর",
-    "mood": "মুড", "motorcycle": "মোটরসাইকেল", "museum": "মিউজিয়াম", "nurse": "নার্স",
-    "number": "নাম্বার", "operation": "অপারেশন", "oxygen": "অক্সিজেন",
-    "packet": "প্যাকেট", "pant": "প্যান্ট", "paper": "পেপার", "park": "পার্ক",
-    "parking": "পার্কিং", "passport": "পাসপোর্ট", "pen": "পেন", "pencil": "পেন্সিল",
-    "perfect": "পারফেক্ট", "permission": "পারমিশন", "personal": "পার্সোনাল",
-    "pizza": "পিজ্জা", "plan": "প্ল্যান", "plate": "প্লেট", "plastic": "প্লাস্টিক",
-    "pocket": "পকেট", "point": "পয়েন্ট", "power": "পাওয়ার", "practice": "প্র্যাকটিস",
-    "present": "প্রেজেন্ট", "private": "প্রাইভেট", "prize": "প্রাইজ",
-    "program": "প্রোগ্রাম", "promise": "প্রমিস", "public": "পাবলিক", "question": "কোয়েশ্চেন",
-    "quiz": "কুইজ", "rate": "রেট", "ready": "রেডি", "reply": "রিপ্লাই", "rest": "রেস্ট",
-    "rice": "রাইস", "ring": "রিং", "room": "রুম", "rule": "রুল", "salad": "সালাদ",
-    "salary": "স্যালারি", "sale": "সেল", "sandwich": "স্যান্ডউইচ", "save": "সেভ",
-    "screen": "স্ক্রিন", "search": "সার্চ", "season": "সিজন", "seat": "সিট",
-    "secret": "সিক্রেট", "sense": "সেন্স", "service": "সার্ভিস", "setting": "সেটিং",
-    "shoe": "শু", "shopping": "শপিং", "show": "শো", "sign": "সাইন", "simple": "সিম্পল",
-    "single": "সিঙ্গেল", "size": "সাইজ", "skin": "স্কিন", "sleep": "স্লিপ",
-    "smile": "স্মাইল", "sofa": "সোফা", "soup": "স্যুপ", "speaker": "স্পিকার",
-    "special": "স্পেশাল", "speed": "স্পিড", "sport": "স্পোর্ট", "stage": "স্টেজ",
-    "star": "স্টার", "station": "স্টেশন", "stop": "স্টপ", "story": "স্টোরি",
-    "study": "স্টাডি", "subject": "সাবজেক্ট", "success": "সাকসেস", "suit": "স্যুট",
-    "sweet": "সুইট", "system": "সিস্টেম", "table": "টেবিল", "tax": "ট্যাক্স",
-    "taxi": "ট্যাক্সি", "tension": "টেনশন", "test": "টেস্ট", "text": "টেক্সট",
-    "tiffin": "টিফিন", "tips": "টিপস", "toilet": "টয়লেট",
-    "tour": "ট্যুর", "town": "টাউন", "traffic": "ট্রাফিক", "training": "ট্রেনিং",
-    "truck": "ট্রাক", "tuition": "টিউশন", "type": "টাইপ", "uncle": "আংকেল",
-    "uniform": "ইউনিফর্ম", "user": "ইউজার", "van": "ভ্যান", "village": "ভিলেজ",
-    "visa": "ভিসা", "voice": "ভয়েস", "waiter": "ওয়েটার", "wallet": "ওয়ালেট",
-    "watch": "ওয়াচ", "water": "ওয়াটার", "wedding": "ওয়েডিং", "wife": "ওয়াইফ",
-    "window": "উইন্ডো", "winter": "উইন্টার", "wish": "উইশ", "world": "ওয়ার্ল্ড",
-    "wow": "ওয়াও", "zero": "জিরো", "zoom": "জুম",
-}
+# Hand-reviewed lists of English words as Bengali text writes them, one file per
+# field: "english<TAB>Bengali word" per line, "#" starts a comment.
+LOANWORD_LISTS = os.path.join(HERE, "loanwords")
+
+
+def hand_pairs():
+    """English word -> Bengali word from the hand lists; a key listed twice is an error."""
+    pairs, where = {}, {}
+    for name in sorted(os.listdir(LOANWORD_LISTS)):
+        if not name.endswith(".tsv"):
+            continue
+        with open(os.path.join(LOANWORD_LISTS, name), encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                line = line.rstrip("\n")
+                if not line.strip() or line.startswith("#"):
+                    continue
+                fields = line.split("\t")
+                if len(fields) != 2 or not HAND_KEY.fullmatch(fields[0]):
+                    sys.exit(f"{name}:{number}: expected 'english<TAB>Bengali word'")
+                key, text = fields
+                word, reason = bengali.clean(text)
+                if not word:
+                    sys.exit(f"{name}:{number}: {text!r} is not a clean word ({reason})")
+                if key in pairs:
+                    sys.exit(f"{name}:{number}: {key!r} already listed in {where[key]}")
+                pairs[key], where[key] = word, name
+    return pairs
 
 # Pairs found wrong on review (same sounds, another word): never offered.
 REVIEWED_WRONG = {
@@ -465,7 +389,7 @@ def loan_pairs(words, suffixes):
                                     ("ed", "e"), ("ing", ""), ("ing", "e"), ("ly", "")))
 
     by_skeleton = collections.defaultdict(list)
-    for w in words:
+    for w in sorted(words):  # sorted: equal ratios must resolve the same way every run
         s = loan_skeleton_bn(w)
         if len(s) >= 3 and not inflected(w):
             by_skeleton[s].append(w)
@@ -477,7 +401,10 @@ def loan_pairs(words, suffixes):
             if not is_loan(e, w):
                 continue
             r = difflib.SequenceMatcher(None, english_sound(e), bengali_sound(w)).ratio()
-            if r >= LOAN_MIN_RATIO and (w not in best or r > best[w][0]):
+            # on a tie the spelling with the ya-phala wins: loanwords write the
+            # English vowel of "cat" with it (ব্ল্যাক, not ব্লাক)
+            r = (r, "\u09cd\u09af" in w)
+            if r[0] >= LOAN_MIN_RATIO and (w not in best or r > best[w][0]):
                 best[w] = (r, e)
     found = {}
     for w, (r, e) in best.items():
@@ -499,8 +426,8 @@ def build(kolmira, words, suffixes):
         pairs[key] = (value, "names")
     for key in REVIEWED_WRONG:
         pairs.pop(key, None)
-    for key, value in HAND.items():
-        pairs[key] = (bengali.pre(value), "hand")
+    for key, value in hand_pairs().items():
+        pairs[key] = (value, "hand")
     keys = sorted(pairs)
     typed = [bengali.pre(t) for t in convert(kolmira, keys)]
     keep = [k for k, t in zip(keys, typed) if t not in words and t != pairs[k][0]]

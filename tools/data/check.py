@@ -309,6 +309,28 @@ def _():
     expect(not bad, f"values that do not make a clean word: {bad[:5]}")
 
 
+@check("autocorrect.json: every hand-listed pair is carried unless typing already gives a word")
+def _():
+    if not ARGS.kolmira:
+        return
+    import autocorrect
+    from romanize import convert, romanize
+    table = load("autocorrect.json")
+    hand = autocorrect.hand_pairs()
+    carried = [k for k in hand if k in table and k not in autocorrect.FIXED]
+    out = convert(ARGS.kolmira, [table[k] for k in carried])
+    wrong = [(k, t) for k, t in zip(carried, out) if bengali.pre(t) != hand[k]]
+    expect(not wrong, f"values that do not give the listed word: {wrong[:5]}")
+    missing = [k for k in hand if k not in table and k not in autocorrect.FIXED]
+    with open(os.path.join(DATA, "words.txt"), encoding="utf-8") as f:
+        words = set(f.read().split())
+    typed = convert(ARGS.kolmira, missing)
+    spell = romanize([hand[k] for k in missing], ARGS.kolmira, bare=True)
+    lost = [k for k, t, v in zip(missing, typed, spell)
+            if bengali.pre(t) not in words and bengali.pre(t) != hand[k] and v]
+    expect(not lost, f"hand pairs missing from the table: {lost[:5]}")
+
+
 # -------------------------------------------------------------------- emoji
 @check("emoji/emoticons.json: byte-identical to emoji.py; 321 unique emoticons, 29 emoji")
 def _():
