@@ -106,11 +106,17 @@ def hand_pairs():
 
 # Pairs found wrong on review (same sounds, another word): never offered.
 REVIEWED_WRONG = {
-    "affect", "asylum", "balk", "because", "birth", "blade", "bookcase", "bread", "break",
-    "breath", "bulk", "cant", "carolling", "carrot", "circa", "cleat", "ellipsis", "found",
-    "fracture", "frame", "gourd", "grass", "laureate", "maniac", "meant", "mural",
-    "packet", "panacea", "parse", "premise", "ration", "scalar", "seaport", "sundanese",
-    "thresh", "trait", "trash", "sunset", "tost", "vitanje",
+    "affect", "asylum", "balk", "bard", "because", "beggar", "birth", "blade", "bloc",
+    "bookcase", "brake", "bread", "break", "breath", "bulk", "cabin", "cant",
+    "carolling", "carrot", "circa", "cleat", "close", "codding", "creak", "crock",
+    "crush", "dabbing", "donate", "ellipsis", "flare", "found", "fracture", "frame",
+    "gourd", "grade", "grass", "gulf", "inland", "insane", "kink", "laureate", "least",
+    "literal", "maniac", "manic", "meant", "mural", "packet", "panacea", "parse",
+    "pest", "premise", "quipping", "ration", "rend", "resolute", "ridding", "rubble",
+    "scalar", "seaport", "showcase", "shutting", "skittish", "skull", "slipping",
+    "spree", "steak", "steal", "steep", "stiffen", "stock", "suitcase", "sundanese",
+    "sunset", "tarring", "thresh", "tost", "trait", "tramp", "trash", "upset",
+    "vitanje",
 }
 
 CONSONANT_CLASS = {

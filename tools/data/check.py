@@ -283,7 +283,7 @@ def _():
     text = read("autocorrect.json")
     table = json.loads(text)
     expect(text == json.dumps(table, ensure_ascii=False, indent=2) + "\n", "two-space form")
-    expect(len(table) >= 1500, f"{len(table)} entries")
+    expect(len(table) >= 3000, f"{len(table)} entries")
     bad = [k for k in table if not re.fullmatch(r"[a-zDGIKNORSTUYZ0-9'),\-.:^`]{2,17}", k)]
     expect(not bad, f"bad keys {bad[:5]}")
     bad = [v for v in table.values() if not re.fullmatch(r"[A-Za-z0-9'),\-.:^` ]+", v)]
