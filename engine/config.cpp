@@ -1,6 +1,6 @@
 #include "engine/config.h"
 
-#include "engine/utf8_validate.h"
+#include "engine/utf8.h"
 #include "engine/whole_file.h"
 
 #include <cstdlib>
@@ -22,7 +22,7 @@ std::string join(const std::string& directory, std::string_view name) {
 // The variable's value when it is set and valid UTF-8.
 std::optional<std::string> environment(const char* name) {
     const char* value = std::getenv(name);
-    if (value == nullptr || !is_valid_utf8(value)) return std::nullopt;
+    if (value == nullptr || !utf8::is_valid(value)) return std::nullopt;
     return std::string(value);
 }
 
@@ -53,7 +53,7 @@ std::optional<nlohmann::json> Config::get_layout() const {
     // Layout files are a few kilobytes; anything near this size is not one.
     constexpr std::uint64_t MAX_LAYOUT_SIZE = 16u << 20;
     const WholeFile file = read_whole_file(layout_, MAX_LAYOUT_SIZE);
-    if (file.status != WholeFile::Status::Read || !is_valid_utf8(file.text)) return std::nullopt;
+    if (file.status != WholeFile::Status::Read || !utf8::is_valid(file.text)) return std::nullopt;
     nlohmann::json document = nlohmann::json::parse(file.text, nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded()) return std::nullopt;
     if (!document.is_object()) return nlohmann::json();

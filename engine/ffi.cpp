@@ -7,7 +7,7 @@
 #include "engine/context.h"
 #include "engine/contract.h"
 #include "engine/suggestion.h"
-#include "engine/utf8_validate.h"
+#include "engine/utf8.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -77,7 +77,7 @@ char* copy_string(std::string_view text) {
 std::string_view path_argument(const char* path) {
     if (path == nullptr) contract_violation(NULL_HANDLE);
     const std::string_view text(path);
-    if (!zorel::is_valid_utf8(text)) contract_violation("assertion failed: path is valid UTF-8");
+    if (!zorel::utf8::is_valid(text)) contract_violation("assertion failed: path is valid UTF-8");
     return text;
 }
 

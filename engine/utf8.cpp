@@ -100,4 +100,13 @@ std::size_t length(std::string_view text) {
     return count;
 }
 
+bool is_valid(std::string_view text) {
+    char32_t c;
+    for (std::size_t pos = 0, len; pos < text.size(); pos += len) {
+        len = decode(text, pos, c);
+        if (len == 0) return false;
+    }
+    return true;
+}
+
 }  // namespace zorel::utf8

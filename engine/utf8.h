@@ -31,4 +31,10 @@ void append(std::string& out, char32_t c);
 // Number of characters in `text`.
 std::size_t length(std::string_view text);
 
+// Whether `text` is well-formed UTF-8 throughout: no stray continuation bytes,
+// truncated sequences, overlong forms, surrogates or values above U+10FFFF.
+// For text that must be well-formed at the engine's edges (paths handed in,
+// user files read).
+bool is_valid(std::string_view text);
+
 }  // namespace zorel::utf8

@@ -1,6 +1,6 @@
 #include "engine/phonetic/user_files.h"
 
-#include "engine/utf8_validate.h"
+#include "engine/utf8.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +16,7 @@ namespace zorel {
 namespace {
 
 std::optional<StringMap> parse_table(const std::string& text) {
-    if (!is_valid_utf8(text)) return std::nullopt;
+    if (!utf8::is_valid(text)) return std::nullopt;
     const nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded() || !document.is_object()) return std::nullopt;
     StringMap table;
@@ -43,7 +43,7 @@ bool write_all(int fd, std::string_view text) {
 // Appends `value` as a JSON string. The table is written on every recorded
 // commit, so this avoids building a JSON document of the whole table first.
 void append_json_string(std::string& out, std::string_view value) {
-    if (!is_valid_utf8(value)) {
+    if (!utf8::is_valid(value)) {
         // Cannot happen for text the engine made; keep the file valid JSON.
         out += nlohmann::json(std::string(value))
                    .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -159,5 +159,15 @@ TEST(Utf8, DecodesAndEncodesCharacters) {
     EXPECT_EQ(pos, 1u);
 }
 
+TEST(Utf8, ValidatesWholeText) {
+    for (std::string_view good : {"", "ami", "আমি", "\u00E9\U0001F600", "\xF4\x8F\xBF\xBF"}) {
+        EXPECT_TRUE(utf8::is_valid(good)) << good;
+    }
+    for (std::string_view bad : {"\x80", "a\xE0\xA6", "\xC0\x80", "\xED\xA0\x80",
+                                 "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80", "আমি\xFF"}) {
+        EXPECT_FALSE(utf8::is_valid(bad)) << bad;
+    }
+}
+
 }  // namespace
 }  // namespace zorel
