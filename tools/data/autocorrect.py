@@ -124,6 +124,9 @@ CONSONANT_CLASS = {
     "N": "ঙঞণনং", "M": "ম", "L": "ল", "R": "র",
 }
 BN_CLASS = {c: k for k, letters in CONSONANT_CLASS.items() for c in letters}
+EN_CLASS = {"k": "K", "c": "K", "q": "K", "g": "K", "t": "T", "d": "T", "p": "P", "b": "P",
+            "f": "P", "v": "P", "w": "P", "s": "S", "z": "S", "j": "S", "n": "N", "m": "M",
+            "l": "L", "r": "R"}
 NAIVE = dict(zip("কখগঘঙচছজঝঞটঠডঢণতথদধনপফবভমযরলশষসহ",
                  ["k", "kh", "g", "gh", "ng", "ch", "chh", "j", "jh", "n", "t", "th", "d",
                   "dh", "n", "t", "th", "d", "dh", "n", "p", "f", "b", "bh", "m", "j", "r",
@@ -135,15 +138,24 @@ NAIVE.update({"\u09dc": "r", "\u09dd": "rh", "\u09df": "y", "ৎ": "t", "ং": "
               "ৌ": "ou", "্": "", "\u200c": "", "\u200d": ""})
 
 
-def bengali_skeleton(word):
+def skeleton(letters, classes):
+    """The sound classes of `letters` (those without a class dropped), with a
+    class repeated next to itself written once."""
     out = []
-    for i, c in enumerate(word):
-        if c == "য" and i and word[i - 1] == "্":
-            continue  # the y-phala is a vowel sound
-        k = BN_CLASS.get(c)
+    for c in letters:
+        k = classes.get(c)
         if k and (not out or out[-1] != k):
             out.append(k)
     return "".join(out)
+
+
+def without_phala(word, signs):
+    """The letters of `word` less each of `signs` written as a phala (after a hasanta)."""
+    return [c for i, c in enumerate(word) if not (c in signs and i and word[i - 1] == "\u09cd")]
+
+
+def bengali_skeleton(word):
+    return skeleton(without_phala(word, "য"), BN_CLASS)  # the y-phala is a vowel sound
 
 
 def english_skeleton(word):
@@ -151,15 +163,7 @@ def english_skeleton(word):
     w = re.sub(r"c(?=[eiy])", "s", w)
     w = re.sub(r"g(?=[ei])", "j", w)
     w = w.replace("ph", "f").replace("x", "ks").replace("qu", "kw").replace("ng", "n")
-    table = {"k": "K", "c": "K", "q": "K", "g": "K", "t": "T", "d": "T", "p": "P", "b": "P",
-             "f": "P", "v": "P", "w": "P", "s": "S", "z": "S", "j": "S", "n": "N", "m": "M",
-             "l": "L", "r": "R"}
-    out = []
-    for c in w:
-        k = table.get(c)
-        if k and (not out or out[-1] != k):
-            out.append(k)
-    return "".join(out)
+    return skeleton(w, EN_CLASS)
 
 
 def naive_roman(word):
@@ -287,6 +291,9 @@ LOAN_CLASSES = {"K": "কখ", "G": "গ", "J": "জ", "C": "চছ", "S": "স�
                 "H": "তথদ", "P": "প", "F": "ফ", "B": "ব", "V": "ভ", "N": "নংঞ", "M": "ম",
                 "L": "ল", "R": "র"}
 LOAN_BN = {c: k for k, letters in LOAN_CLASSES.items() for c in letters}
+LOAN_EN = {"k": "K", "c": "K", "q": "K", "g": "G", "j": "J", "z": "J", "C": "C", "s": "S",
+           "S": "S", "t": "T", "d": "D", "H": "H", "p": "P", "f": "F", "b": "B", "v": "V",
+           "n": "N", "N": "N", "m": "M", "l": "L", "r": "R"}
 # Letters and signs English loanwords do not take: a word with one is native.
 NATIVE = re.compile("[ণষঙৌঁঋৃঢঘঝধূৎঃ\u09dc\u09dd]|(?<!\u09cd)য")
 INDEPENDENT = "অআইঈউঊএঐওঔ"
@@ -296,14 +303,8 @@ NAME_MIN_RATIO = 0.6
 
 
 def loan_skeleton_bn(word):
-    out = []
-    for i, c in enumerate(word):
-        if c in "যব" and i and word[i - 1] == "\u09cd":
-            continue  # ya- and ba-phala are not consonants of their own
-        k = LOAN_BN.get(c)
-        if k and (not out or out[-1] != k):
-            out.append(k)
-    return "".join(out)
+    # ya- and ba-phala are not consonants of their own
+    return skeleton(without_phala(word, "যব"), LOAN_BN)
 
 
 def loan_skeleton_en(word):
@@ -312,15 +313,7 @@ def loan_skeleton_en(word):
     w = re.sub(r"g(?=[eiy])", "j", w)
     w = w.replace("ph", "f").replace("x", "ks").replace("qu", "kw").replace("ck", "k")
     w = w.replace("th", "H").replace("sh", "S").replace("ch", "C").replace("ng", "N")
-    table = {"k": "K", "c": "K", "q": "K", "g": "G", "j": "J", "z": "J", "C": "C", "s": "S",
-             "S": "S", "t": "T", "d": "D", "H": "H", "p": "P", "f": "F", "b": "B", "v": "V",
-             "n": "N", "N": "N", "m": "M", "l": "L", "r": "R"}
-    out = []
-    for c in w:
-        k = table.get(c)
-        if k and (not out or out[-1] != k):
-            out.append(k)
-    return "".join(out)
+    return skeleton(w, LOAN_EN)
 
 
 def english_sound(word):
