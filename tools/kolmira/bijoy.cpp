@@ -1,13 +1,14 @@
 // kolmira bijoy: Unicode Bengali text to the legacy Bijoy (ANSI) encoding.
 #include "command.h"
+#include "text_io.h"
 
 #include "engine/bijoy/bijoy2000.h"
 #include "engine/utf8.h"
 
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -36,31 +37,8 @@ std::string render(std::string_view text, bool codes) {
 }
 
 void run_bijoy(const BijoyOptions& options) {
-    if (!options.text.empty()) {
-        std::string joined;
-        for (const auto& piece : options.text) {
-            if (!joined.empty()) joined += ' ';
-            joined += piece;
-        }
-        std::cout << render(joined, options.codes) << '\n';
-    } else {
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            std::cout << render(line, options.codes);
-            if (!std::cin.eof()) std::cout << '\n';
-            std::cout.flush();
-            if (!std::cout) break;
-        }
-        if (std::cin.bad()) {
-            std::cerr << "kolmira bijoy: could not read standard input\n";
-            throw kolmira::cli::ExitStatus{1};
-        }
-    }
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "kolmira bijoy: could not write the output\n";
-        throw kolmira::cli::ExitStatus{1};
-    }
+    kolmira::cli::convert_text_or_lines(
+        "bijoy", options.text, [&](std::string_view text) { return render(text, options.codes); });
 }
 
 void setup_bijoy(CLI::App& app) {

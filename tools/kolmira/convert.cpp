@@ -1,11 +1,11 @@
 // kolmira convert: phonetic transliteration of whole texts, word by word,
 // exactly as typing each word and taking its plain conversion would give.
 #include "command.h"
+#include "text_io.h"
 
 #include "engine/parser/parser.h"
 #include "engine/utility.h"
 
-#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,38 +58,9 @@ std::string convert_text(std::string_view text, const ConvertOptions& options) {
     return out;
 }
 
-void finish_output() {
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "kolmira convert: could not write the output\n";
-        throw kolmira::cli::ExitStatus{1};
-    }
-}
-
 void run_convert(const ConvertOptions& options) {
-    if (!options.text.empty()) {
-        std::string joined;
-        for (const auto& piece : options.text) {
-            if (!joined.empty()) joined += ' ';
-            joined += piece;
-        }
-        std::cout << convert_text(joined, options) << '\n';
-        finish_output();
-        return;
-    }
-    // Line by line, so that a pipe gets each line as soon as it is complete.
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        std::cout << convert_text(line, options);
-        if (!std::cin.eof()) std::cout << '\n';  // keep a missing final line break missing
-        std::cout.flush();
-        if (!std::cout) break;
-    }
-    if (std::cin.bad()) {
-        std::cerr << "kolmira convert: could not read standard input\n";
-        throw kolmira::cli::ExitStatus{1};
-    }
-    finish_output();
+    kolmira::cli::convert_text_or_lines(
+        "convert", options.text, [&](std::string_view text) { return convert_text(text, options); });
 }
 
 void setup_convert(CLI::App& app) {

@@ -1,6 +1,7 @@
 // kolmira keys: types keys on a fixed keyboard layout through an engine
 // context and prints what a front end would show.
 #include "command.h"
+#include "text_io.h"
 #include "layouts.h"
 
 #include "engine/config.h"
@@ -134,11 +135,7 @@ void run_keys(const KeysOptions& options) {
         if (options.trace) std::cout << raw << '\t' << committed << engine.state() << '\n';
     }
     if (!options.trace) std::cout << committed << engine.pre_edit() << '\n';
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "kolmira keys: could not write the output\n";
-        throw kolmira::cli::ExitStatus{1};
-    }
+    kolmira::cli::finish_output("keys");
 }
 
 void setup_keys(CLI::App& app) {

@@ -2,6 +2,7 @@
 // key by key gives them, with each candidate's kind and score and the index
 // of the user's earlier choice.
 #include "command.h"
+#include "text_io.h"
 
 #include "engine/config.h"
 #include "engine/data.h"
@@ -86,11 +87,7 @@ void run_suggest(const SuggestOptions& options) {
         }
     }
     if (options.json) std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "kolmira suggest: could not write the output\n";
-        throw kolmira::cli::ExitStatus{1};
-    }
+    kolmira::cli::finish_output("suggest");
 }
 
 void setup_suggest(CLI::App& app) {
