@@ -259,8 +259,7 @@ def _():
     if not ARGS.kolmira:
         return  # needs the kolmira program; the test run passes it
     import suffix
-    with open(os.path.join(DATA, "words.txt"), encoding="utf-8") as f:
-        words = set(f.read().split())
+    words = set(word_list())
     table, _ = suffix.build(ARGS.kolmira, words)
     text = json.dumps(table, ensure_ascii=False, separators=(",", ":")) + "\n"
     expect(read("suffix.json") == text, "differs from the generator's output")
@@ -322,8 +321,7 @@ def _():
     wrong = [(k, t) for k, t in zip(carried, out) if bengali.pre(t) != hand[k]]
     expect(not wrong, f"values that do not give the listed word: {wrong[:5]}")
     missing = [k for k in hand if k not in table and k not in autocorrect.FIXED]
-    with open(os.path.join(DATA, "words.txt"), encoding="utf-8") as f:
-        words = set(f.read().split())
+    words = set(word_list())
     typed = convert(ARGS.kolmira, missing)
     spell = romanize([hand[k] for k in missing], ARGS.kolmira, bare=True)
     lost = [k for k, t, v in zip(missing, typed, spell)
