@@ -381,6 +381,28 @@ def _():
     expect("😀" in table["হাসি"] and "😢" in table["কান্না"] and "📖" in table["বই"], "rows")
 
 
+# ------------------------------------------------------------ word frequency
+@check("frequency.tsv: clean word<TAB>count lines, most frequent first, everyday words on top")
+def _():
+    rows = [line.split("\t") for line in read("frequency.tsv").split("\n")[:-1]]
+    expect(len(rows) >= 30000, f"{len(rows)} rows")
+    expect(all(len(r) == 2 and r[1].isdigit() for r in rows), "two fields, a count")
+    expect(all(bengali.why_unclean(w) is None and bengali.pre(w) == w for w, _ in rows),
+           "clean, normalised words")
+    keys = [(-int(c), w) for w, c in rows]
+    expect(keys == sorted(keys) and len({w for w, _ in rows}) == len(rows), "order, unique")
+    top = [w for w, _ in rows[:40]]
+    for word in ("আমি", "তুমি", "না", "কি"):
+        expect(word in top, word)
+    source = os.path.join(ROOT, "..", "shared", "data-sources", "frequency-words-bn-2018.txt")
+    if os.path.exists(source):
+        import frequency
+        counts, _, _ = frequency.read_counts(source)
+        expect(dict((w, int(c)) for w, c in rows) ==
+               {w: c for w, c in counts.items() if c >= frequency.MIN_COUNT},
+               "differs from the generator's output")
+
+
 def main():
     passed = sum(1 for _, err in results if err is None)
     for name, err in results:
