@@ -44,6 +44,13 @@ def memory(pid):
     return values
 
 
+def cpu_ms(pid):
+    """User + system CPU time the process has used so far."""
+    with open(f'/proc/{pid}/stat') as f:
+        fields = f.read().rsplit(')', 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf('SC_CLK_TCK')
+
+
 def percentile(values, p):
     ordered = sorted(values)
     return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
@@ -54,6 +61,9 @@ c = Client(bus)
 start = time.perf_counter()
 c.focus()  # the daemon spawns the engine; SetEngine returns once it made ours
 ready = (time.perf_counter() - start) * 1000
+pid = engine_pid()
+daemon = int(os.environ['KOLMIRA_DAEMON_PID'])
+ready_cpu = cpu_ms(pid)
 start = time.perf_counter()
 c.key('a')
 first_key = (time.perf_counter() - start) * 1000
@@ -67,6 +77,7 @@ for ch in text:
         break
     keys.append(IBus.KEY_Return if ch == '\n' else IBus.unicode_to_keyval(ch))
 
+engine_before, daemon_before = cpu_ms(pid), cpu_ms(daemon)
 times = []
 composing_times = []
 for kv in keys:
@@ -78,12 +89,14 @@ for kv in keys:
     if c.preedit:
         composing_times.append(elapsed)
 
-pid = engine_pid()
-mem = memory(pid) if pid else {}
+engine_cpu, daemon_cpu = cpu_ms(pid) - engine_before, cpu_ms(daemon) - daemon_before
+mem = memory(pid)
 print(f'keys: {len(times)} ({len(composing_times)} with a word in the preedit), commits: {len(c.commits)}')
 print(f'key → preedit round trip: median {statistics.median(times):.2f} ms, p99 {percentile(times, 99):.2f} ms, '
       f'max {max(times):.2f} ms')
 print(f'  while composing: median {statistics.median(composing_times):.2f} ms, '
       f'p99 {percentile(composing_times, 99):.2f} ms')
-print(f'engine start-up to ready (SetEngine, engine spawned): {ready:.1f} ms; first key after it {first_key:.2f} ms')
+print(f'CPU per key: engine {engine_cpu / len(times):.3f} ms, daemon {daemon_cpu / len(times):.3f} ms')
+print(f'engine start-up to ready (SetEngine, engine spawned): {ready:.1f} ms wall, {ready_cpu:.0f} ms engine CPU; '
+      f'first key after it {first_key:.2f} ms')
 print(f'engine resident memory: {mem.get("VmRSS", 0):.1f} MB now, {mem.get("VmHWM", 0):.1f} MB peak')

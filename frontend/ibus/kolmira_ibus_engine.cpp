@@ -171,6 +171,17 @@ EngineHost::EngineHost()
                                             nullptr, TRUE, TRUE, PROP_STATE_UNCHECKED, nullptr));
     reportCorruptSettings();
     updateProperties();
+    // Fonts are found and loaded on the first measurement: do it once the
+    // daemon has its engine, before the first key needs a candidate list.
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        [](gpointer measurer) {
+            auto* m = static_cast<const TextMeasurer*>(measurer);
+            m->size("আমি ami 1", CandidateModel::textFont());
+            m->size("1", CandidateModel::numberFont());
+            return G_SOURCE_REMOVE;
+        },
+        const_cast<TextMeasurer*>(windowSystem_->textMeasurer().get()), nullptr);
     // Controllers rebuild their engines themselves; the menu follows here.
     // The controllers' own handlers run after this one, so the panels are
     // brought up to date from the queue, once every engine was rebuilt.

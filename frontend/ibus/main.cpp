@@ -1,6 +1,7 @@
 // The IBus engine process. ibus-daemon starts it with --ibus from the
 // component file; then it owns the component's bus name. Started by hand
 // (or by a test) without --ibus, it registers the component itself.
+#include "frontend/ibus/engine_warmup.h"
 #include "frontend/ibus/kolmira_ibus_engine.h"
 
 #include <ibus.h>
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
         }
     }
     g_message("Kolmira: starting build-%s", buildId);
+    kolmira::EngineWarmup warmup;
 
     ibus_init();
     IBusBus* bus = ibus_bus_new();
