@@ -29,7 +29,8 @@ Steps:
     they cost nothing and the English word is seen WORDLIST_MIN_ENGLISH times, and
     pairs whose Bengali word is more than MAX_RATIO times as frequent in the Bengali
     subtitles as the English word in the English ones (কি is not "key"), except
-    the reviewed pairs of REVIEWED_BORROWED.
+    the reviewed pairs of REVIEWED_BORROWED, and pairs whose Bengali word is one of
+    the TOP_NATIVE most frequent words (সে is not "say").
  6. Collisions: a key whose phonetic typing (through `kolmira convert`) already
     gives a Bengali word seen at least COLLISION_MIN times, other than the loan and
     not the loan with an ending, is that word's usual Roman spelling: it is dropped
@@ -94,6 +95,7 @@ COLLISION_MIN = 30
 MIN_ENGLISH = 5       # SUBTLEX-US count of the English word
 WORDLIST_MIN_ENGLISH = 1000 # ... when the spelling is in the word list only
 HOMOPHONE_SHARE = 2   # a spelling's other English words need half the top count
+TOP_NATIVE = 60       # the most frequent Bengali words are native (সে, কি, না)
 MAX_RATIO = 5.0       # share of the Bengali subtitles over the share of the English ones
 VIRAMA = "\u09cd"
 
@@ -456,6 +458,7 @@ def build(cmu, english, counts, words, subtlex, hand, kolmira):
             del best[key]
             dropped["homophone of a commoner word"] += 1
     n_bn, n_en = sum(counts.values()), sum(subtlex.values())
+    commonest = set(sorted(counts, key=lambda w: (-counts[w], w))[:TOP_NATIVE])
     table = {}
     for key, found in best.items():
         en = subtlex.get(key, 0)
@@ -471,6 +474,8 @@ def build(cmu, english, counts, words, subtlex, hand, kolmira):
         elif count == 0 and (found[0][2] > 0 or en < WORDLIST_MIN_ENGLISH) \
                 and hand.get(key) != found[0][3]:
             dropped["only listed, not common enough"] += 1
+        elif found[0][3] in commonest and hand.get(key) != found[0][3]:
+            dropped["one of the commonest Bengali words"] += 1
         elif (count + 0.5) / n_bn > MAX_RATIO * (en + 0.5) / n_en \
                 and hand.get(key) != found[0][3] and key not in REVIEWED_BORROWED:
             dropped["more common in Bengali than in English"] += 1
