@@ -119,7 +119,7 @@ REVIEWED_BORROWED = {
     "aeronautics", "blueprint", "boxing", "dollar", "drone", "footpath", "guideline",
     "hibernation", "importer", "inception", "iridium", "joker", "kilo", "krypton",
     "larva", "maroon", "meter", "mobile", "retina", "samba", "satire",
-    "specification", "supernova", "trinity",
+    "supernova", "trinity",
 }
 
 VOWELS = {"aa", "ae", "ah", "ao", "aw", "ax", "ay", "eh", "er", "ey", "ih", "iy",
