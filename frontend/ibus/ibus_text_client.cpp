@@ -2,20 +2,6 @@
 
 namespace kolmira {
 
-unsigned charOffsetOfUtf16(std::string_view text, std::size_t units) {
-    std::size_t i = 0, counted = 0;
-    unsigned chars = 0;
-    while (i < text.size() && counted < units) {
-        auto b = static_cast<unsigned char>(text[i]);
-        std::size_t length = b < 0x80 ? 1 : b >> 5 == 0x6 ? 2 : b >> 4 == 0xE ? 3 : b >> 3 == 0x1E ? 4 : 1;
-        if (i + length > text.size()) length = 1;
-        counted += length == 4 ? 2 : 1;
-        i += length;
-        ++chars;
-    }
-    return chars;
-}
-
 bool IBusTextClient::drawsPreedit() const {
     return engine_->client_capabilities & IBUS_CAP_PREEDIT_TEXT;
 }
@@ -23,7 +9,10 @@ bool IBusTextClient::drawsPreedit() const {
 void IBusTextClient::setMarkedText(const AttributedText& text, TextRange selectionRange, TextRange) {
     marked_ = text.text;
     auto length = static_cast<unsigned>(g_utf8_strlen(marked_.c_str(), -1));
-    caretChars_ = selectionRange.location == notFound ? length : charOffsetOfUtf16(marked_, selectionRange.location);
+    caretChars_ = selectionRange.location == notFound
+                      ? length
+                      : static_cast<unsigned>(g_utf8_strlen(
+                            marked_.c_str(), static_cast<gssize>(utf8OffsetOfUtf16(marked_, selectionRange.location))));
     showPreedit();
 }
 
@@ -49,29 +38,9 @@ void IBusTextClient::insertText(std::string_view text, TextRange) {
     if (!text.empty() && !insertSuppressed_) ibus_engine_commit_text(engine_, ibus_text_new_from_string(std::string(text).c_str()));
 }
 
-TextRange IBusTextClient::markedRange() const {
-    if (marked_.empty()) return TextRange{notFound, 0};
-    return TextRange{0, utf16Length(marked_)};
-}
-
-TextRange IBusTextClient::selectedRange() const {
-    return TextRange{marked_.empty() ? 0 : utf16Length(marked_), 0};
-}
-
 Rect IBusTextClient::cursorRect() const {
     const IBusRectangle& r = engine_->cursor_area;
-    double height = r.height;
-    return Rect{static_cast<double>(r.x), screenHeight - r.y - height, static_cast<double>(r.width), height};
-}
-
-Rect IBusTextClient::firstRectForCharacterRange(TextRange range, TextRange* actualRange) {
-    if (actualRange) *actualRange = range;
-    return cursorRect();
-}
-
-TextAttributes IBusTextClient::attributesForCharacterIndex(std::size_t, Rect* lineHeightRectangle) {
-    if (lineHeightRectangle) *lineHeightRectangle = cursorRect();
-    return TextAttributes{1, FontSpec{"system", systemFontSize}};
+    return flipped(r.x, r.y, r.width, r.height);
 }
 
 }  // namespace kolmira

@@ -13,7 +13,7 @@
 // holds, and caret rectangles from the client's cursor location.
 #pragma once
 
-#include "frontend/input/text_input_client.h"
+#include "frontend/input/local_composition_client.h"
 
 #include <ibus.h>
 
@@ -21,43 +21,29 @@
 
 namespace kolmira {
 
-class IBusTextClient final : public TextInputClient {
+class IBusTextClient final : public LocalCompositionClient {
 public:
-    // Height of the virtual screen that IBus's top-down pixel coordinates
-    // are flipped into (the candidate window layer's y grows upwards).
-    static constexpr double screenHeight = 65536;
-
     explicit IBusTextClient(IBusEngine* engine) : engine_(engine) {}
 
     void setMarkedText(const AttributedText& text, TextRange selectionRange,
                        TextRange replacementRange) override;
     void insertText(std::string_view text, TextRange replacementRange) override;
-    TextRange markedRange() const override;
-    TextRange selectedRange() const override;
-    Rect firstRectForCharacterRange(TextRange range, TextRange* actualRange) override;
-    TextAttributes attributesForCharacterIndex(std::size_t index, Rect* lineHeightRectangle) override;
 
     // While set, inserted text is not committed: the daemon commits the
     // preedit itself (the context loses focus or the engine).
     void setInsertSuppressed(bool suppressed) { insertSuppressed_ = suppressed; }
-    const std::string& markedText() const { return marked_; }
     // Whether the application draws the preedit itself.
     bool drawsPreedit() const;
     // Sends the preedit again (after the client's capabilities changed).
     void showPreedit();
 
 private:
-    Rect cursorRect() const;
+    Rect cursorRect() const override;
 
     IBusEngine* engine_;
-    std::string marked_;
     unsigned caretChars_ = 0;
     bool preeditShown_ = false;
     bool insertSuppressed_ = false;
 };
-
-// Character (code point) offset in UTF-8 `text` of a position counted in
-// UTF-16 units, clamped to the text.
-unsigned charOffsetOfUtf16(std::string_view text, std::size_t units);
 
 }  // namespace kolmira
