@@ -64,6 +64,18 @@ AMI, TUMI = 'আমি', 'তুমি'
 
 
 @case
+def component_file_reads_cleanly(check):
+    ours = os.environ['IBUS_COMPONENT_PATH'].split(':')[0]
+    cache = os.path.join(os.environ['XDG_CACHE_HOME'], 'lint.cache')
+    env = dict(os.environ, IBUS_COMPONENT_PATH=ours)
+    wrote = subprocess.run(['ibus', 'write-cache', f'--file={cache}'], env=env, capture_output=True, text=True)
+    check(wrote.returncode == 0 and not wrote.stderr.strip(), f'write-cache: {wrote.stderr}')
+    read = subprocess.run(['ibus', 'read-cache', f'--file={cache}'], env=env, capture_output=True, text=True).stdout
+    for part in ['<name>kolmira</name>', '<language>bn</language>', '<symbol>ক</symbol>', '<setup>']:
+        check(part in read, f'{part} missing from the registry')
+
+
+@case
 def key_table(check):
     table = [  # keys, commits, preedit, last key taken
         ('ami', [], AMI, True),
