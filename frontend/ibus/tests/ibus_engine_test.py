@@ -195,7 +195,7 @@ def paging_by_keys_panel_arrows_and_clicks(check):
     check(c.table['page_index'] == 0, 'Up')
     third = c.table['page'][2]
     panel.candidate_clicked(2, 1, 0)
-    check(wait(lambda: c.commits), 'click commits')
+    check(wait(lambda: c.commits and c.table is None), 'click commits and closes the list')
     check((c.commits, c.preedit, c.table) == ([third], None, None), f'click: {c.commits}, {c.preedit}, {c.table}')
     # A click outside the page commits nothing.
     c.clear()
