@@ -36,8 +36,10 @@ protected:
         if (!root_.empty()) fs::remove_all(root_);
     }
 
-    // Runs enchant-2 with our module as its only provider; returns stdout lines.
-    std::vector<std::string> enchant(const std::vector<std::string>& args, const std::string& input) {
+    // Runs enchant-2 with our module as its only provider (unless a test adds
+    // another); returns stdout lines.
+    std::vector<std::string> enchant(const std::vector<std::string>& args, const std::string& input,
+                                     int expectedStatus = 0) {
         const fs::path inputFile = root_ / "input.txt";
         std::ofstream(inputFile) << input;
         const fs::path outputFile = root_ / "output.txt";
@@ -46,7 +48,7 @@ protected:
             setenv("ENCHANT_CONFIG_DIR", (root_ / "config").c_str(), 1);
             setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
             setenv("KOLMIRA_TEST_ENCHANT_MODULE_DIR", (root_ / "modules").c_str(), 1);
-            setenv("KOLMIRA_SPELL_DICTIONARY", (root_ / "words.json").c_str(), 1);
+            setenv("KOLMIRA_SPELL_DICTIONARY", (root_ / dictionary_).c_str(), 1);
             setenv("LD_PRELOAD", KOLMIRA_ENCHANT_REDIRECT, 1);
             if (!freopen(inputFile.c_str(), "r", stdin) || !freopen(outputFile.c_str(), "w", stdout))
                 _exit(126);
@@ -58,7 +60,7 @@ protected:
         }
         int status = 0;
         waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == expectedStatus) << "status " << status;
         std::ifstream output(outputFile);
         std::vector<std::string> lines;
         for (std::string line; std::getline(output, line);) lines.push_back(line);
@@ -66,6 +68,7 @@ protected:
     }
 
     fs::path root_;
+    std::string dictionary_ = "words.json";
 };
 
 TEST_F(EnchantProviderTest, ListsExactlyTheMisspelledWords) {
@@ -86,6 +89,22 @@ TEST_F(EnchantProviderTest, OffersOurGuesses) {
     EXPECT_THAT(lines[0], HasSubstr("Enchant"));
     EXPECT_EQ(lines[1], "& আমর 3 0: আমরা, আমার, আর");
     EXPECT_EQ(lines[2], "*");
+}
+
+TEST_F(EnchantProviderTest, UnusableListIsDeclinedSoEnchantFallsBack) {
+    std::ofstream(root_ / "bad.json") << "[1,2";
+    dictionary_ = "bad.json";
+    const fs::path hunspellModule = fs::path(KOLMIRA_ENCHANT_SYSTEM_MODULE_DIR) / "enchant_hunspell.so";
+    if (fs::exists(hunspellModule) && fs::exists("/usr/share/hunspell/bn_BD.dic")) {
+        // With hunspell behind us, its answers come through: আমি is a word.
+        fs::copy_file(hunspellModule, root_ / "modules" / "enchant_hunspell.so");
+        std::ofstream(root_ / "config" / "enchant.ordering") << "bn:kolmira,hunspell\n";
+        EXPECT_THAT(enchant({"-d", "bn_BD", "-l"}, "আমি\n"), ::testing::IsEmpty());
+    }
+    // With no other provider there is no Bengali dictionary at all, rather
+    // than one that flags every word.
+    fs::remove(root_ / "modules" / "enchant_hunspell.so");
+    EXPECT_THAT(enchant({"-d", "bn", "-l"}, "আমি\n", 1), ::testing::IsEmpty());
 }
 
 #endif
