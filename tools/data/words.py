@@ -146,10 +146,11 @@ def slip_sources(word):
             yield word[:i] + piece + word[i:], SLIP_MIN_NEAR
     for i in range(1, len(word)):
         if word[i] in VOWEL_SIGNS and i < len(word) - 1:
-            yield word[:i] + word[i + 1:], SLIP_MIN_NEAR_VOWEL
+            # An extra া mostly makes another real word (করালো, কারার).
+            if word[i] != "া":
+                yield word[:i] + word[i + 1:], SLIP_MIN_NEAR_VOWEL
         elif word[i] not in VOWEL_SIGNS:
-            # An extra া in a word mostly makes another real word (করালো, কারার).
-            for sign in VOWEL_SIGNS.replace("া", ""):
+            for sign in VOWEL_SIGNS:
                 yield word[:i] + sign + word[i:], SLIP_MIN_NEAR_VOWEL
 
 
