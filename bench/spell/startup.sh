@@ -7,7 +7,10 @@
 #     `hunspell -d bn_BD -l` on the same word, whole process, wall clock;
 #   - private and shared resident memory of Enchant hosts holding the
 #     dictionary, one process and three at once (from /proc/PID/smaps_rollup),
-#     beside a host that holds none.
+#     beside a host that holds none. Private dirty is memory no other process
+#     can share; private clean is file pages only this process maps so far
+#     (the mapped index in a lone process), which turn shared as soon as a
+#     second process maps the file.
 # Usage: bash bench/spell/startup.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -17,7 +20,7 @@ word=আমি
 host=$build/bench/spell/spell_provider_ready
 kolmira=$build/tools/kolmira/kolmira
 module=$build/app/spell/enchant/enchant_kolmira.so
-shim=$build/app/spell/tests/enchant_module_dir_redirect.so
+shim=$build/app/spell/tests/libenchant_module_dir_redirect.so
 system_modules=$(pkg-config --variable=libdir enchant-2)/enchant-2
 for f in "$host" "$kolmira" "$module" "$shim" "$system_modules/enchant_hunspell.so" \
          /usr/share/hunspell/bn_BD.dic; do
@@ -48,12 +51,12 @@ elapsed_ms() {  # runs the command, prints its wall time in ms
 
 : > "$tmp/ready.kolmira"; : > "$tmp/ready.hunspell"; : > "$tmp/cli.kolmira"; : > "$tmp/cli.hunspell"
 for ((i = 0; i < runs; i++)); do  # interleaved, so load changes touch both alike
-  LD_PRELOAD=$shim "$host" bn "$word" | sed 's/.*ready_ms=\([0-9.]*\).*/\1/' >> "$tmp/ready.kolmira"
-  LD_PRELOAD=$shim "$host" bn_BD "$word" | sed 's/.*ready_ms=\([0-9.]*\).*/\1/' >> "$tmp/ready.hunspell"
+  LD_PRELOAD=$shim "$host" bn "$word" 2>/dev/null | sed 's/.*ready_ms=\([0-9.]*\).*/\1/' >> "$tmp/ready.kolmira"
+  LD_PRELOAD=$shim "$host" bn_BD "$word" 2>/dev/null | sed 's/.*ready_ms=\([0-9.]*\).*/\1/' >> "$tmp/ready.hunspell"
   elapsed_ms "$kolmira" spell check "$word" >> "$tmp/cli.kolmira"
   elapsed_ms bash -c "echo $word | hunspell -d bn_BD -l" >> "$tmp/cli.hunspell"
 done
-LD_PRELOAD=$shim "$host" bn "$word" | grep -q "provider=kolmira correct=1" \
+LD_PRELOAD=$shim "$host" bn "$word" 2>/dev/null | grep -q "provider=kolmira correct=1" \
   || { echo "startup.sh: the Kolmira provider did not answer" >&2; exit 1; }
 
 # Memory: hosts that hold the dictionary until their standard input closes.
@@ -63,7 +66,7 @@ memory() {  # tag count -> "private MB, shared MB, Pss MB" averaged per process
   for ((p = 0; p < count; p++)); do
     fifo=$tmp/hold.$tag.$p
     mkfifo "$fifo"
-    LD_PRELOAD=$shim "$host" "$tag" "$word" --hold < "$fifo" > "$fifo.out" &
+    LD_PRELOAD=$shim "$host" "$tag" "$word" --hold < "$fifo" > "$fifo.out" 2>/dev/null &
     pids+=($!)
     holders+=($!)
     exec {fd}> "$fifo"
@@ -72,17 +75,19 @@ memory() {  # tag count -> "private MB, shared MB, Pss MB" averaged per process
   for ((p = 0; p < count; p++)); do
     for _ in $(seq 400); do grep -q ready "$tmp/hold.$tag.$p.out" && break; sleep 0.05; done
   done
-  local private=0 shared=0 pss=0
+  local private=0 clean=0 shared=0 pss=0
   for pid in "${pids[@]}"; do
-    private=$((private + $(kb "$pid" Private_Clean) + $(kb "$pid" Private_Dirty)))
+    private=$((private + $(kb "$pid" Private_Dirty)))
+    clean=$((clean + $(kb "$pid" Private_Clean)))
     shared=$((shared + $(kb "$pid" Shared_Clean) + $(kb "$pid" Shared_Dirty)))
     pss=$((pss + $(kb "$pid" Pss)))
   done
   for ((p = 0; p < count; p++)); do eval "exec {hold_fd_$p}>&-"; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   rm -f "$tmp"/hold."$tag".*
-  awk -v a="$private" -v b="$shared" -v c="$pss" -v n="$count" \
-    'BEGIN {printf "%.1f MB private, %.1f MB shared, %.1f MB Pss", a/n/1024, b/n/1024, c/n/1024}'
+  awk -v a="$private" -v d="$clean" -v b="$shared" -v c="$pss" -v n="$count" \
+    'BEGIN {printf "%.1f MB private dirty, %.1f MB private clean, %.1f MB shared, %.1f MB Pss",
+            a/n/1024, d/n/1024, b/n/1024, c/n/1024}'
 }
 
 echo "Spell start-up and memory, $runs runs each, interleaved ($(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg))"
@@ -91,6 +96,12 @@ printf '%-34s %9s ms %9s ms\n' "provider ready through Enchant" \
   "$(median < "$tmp/ready.kolmira")" "$(median < "$tmp/ready.hunspell")"
 printf '%-34s %9s ms %9s ms\n' "first check from the command line" \
   "$(median < "$tmp/cli.kolmira")" "$(median < "$tmp/cli.hunspell")"
+# The host alone: Enchant's own start with our module loaded among its providers.
+: > "$tmp/ready.none"
+for ((i = 0; i < runs; i++)); do
+  LD_PRELOAD=$shim "$host" none "$word" | sed 's/.*ready_ms=\([0-9.]*\).*/\1/' >> "$tmp/ready.none"
+done
+printf '%-34s %9s ms\n' "  of which the broker's own start" "$(median < "$tmp/ready.none")"
 echo "resident memory per Enchant host process (after the first check):"
 for n in 1 3; do
   echo "  $n process(es): host alone:   $(memory none $n)"
