@@ -1,5 +1,8 @@
 // The Enchant provider, through the real enchant-2 program: it must list
 // exactly the misspelled words of a text and offer our guesses.
+#include "app/spell/spell_index_file.h"
+#include "app/spell/word_list_file.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -31,6 +34,10 @@ protected:
         fs::copy_file(KOLMIRA_ENCHANT_MODULE, root_ / "modules" / "enchant_kolmira.so");
         std::ofstream(root_ / "config" / "enchant.ordering") << "bn:kolmira\nbn_BD:kolmira\n";
         fs::copy_file(fs::path(KOLMIRA_SPELL_FIXTURES) / "enchant-words.json", root_ / "words.json");
+        // The provider maps the index made beside the list, as installed.
+        const kolmira::WordListFile list = kolmira::readWordListFile((root_ / "words.json").string());
+        kolmira::writeSpellIndexFile(kolmira::SpellIndex(list.words, {{"আমার", 30000}}),
+                                     fs::file_size(root_ / "words.json"), (root_ / "words.index").string());
     }
     void TearDown() override {
         if (!root_.empty()) fs::remove_all(root_);
@@ -83,11 +90,12 @@ TEST_F(EnchantProviderTest, ListsExactlyTheMisspelledWords) {
 
 TEST_F(EnchantProviderTest, OffersOurGuesses) {
     // ispell pipe mode: a banner, then "&" lines for misspellings with their
-    // guesses in our order (same length first), "*" for correct words.
+    // guesses in our likely order, "*" for correct words.
     const auto lines = enchant({"-d", "bn", "-a"}, "আমর গান\n");
     ASSERT_GE(lines.size(), 3u);
     EXPECT_THAT(lines[0], HasSubstr("Enchant"));
-    EXPECT_EQ(lines[1], "& আমর 3 0: আমরা, আমার, আর");
+    // আমার first: the mapped index carries its frequency.
+    EXPECT_EQ(lines[1], "& আমর 3 0: আমার, আমরা, আর");
     EXPECT_EQ(lines[2], "*");
 }
 
