@@ -217,7 +217,9 @@ std::vector<std::string> KolmiraSpellServerDelegate::suggestions(std::string_vie
     // The likely order also offers the words one common slip away, which
     // may be farther in whole characters (ল্ল is one character).
     const std::size_t nearby = candidates.size();
-    if (order == GuessOrder::Likely) {
+    // No word is longer than this; a runaway query would cost its square.
+    constexpr std::size_t longestSlipQuery = 200;  // bytes
+    if (order == GuessOrder::Likely && query.size() <= longestSlipQuery) {
         forEachSlipSource(query, [&](const std::string& source) {
             if (const WordId id = index_.find(source); id != SpellIndex::noWord) candidates.push_back(id);
         });
