@@ -1,6 +1,8 @@
 // The engine through its C interface, driven by a byte stream: the first
 // byte picks the layout and options, then each byte is an action (a key,
 // Backspace, a commit, an option toggled with the engine updated, ...).
+// Undefined key codes are left out: the interface's contract stops the
+// process on them, and front ends never send them.
 // Every answer is read back whole, as a front end would.
 #include "fuzz_support.h"
 
@@ -56,8 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t action = data[at];
         const std::uint8_t argument = at + 1 < size ? data[at + 1] : 0;
         if (action < 0x80) {
+            // Only defined key codes, as a front end keeps to: an undefined
+            // one stops the process by contract.
             const std::uint16_t key = tenvo_keycode_for_char(action);
-            readBack(zorel_get_suggestion_for_key(context, key, argument & 3, argument));
+            if (key != 0) readBack(zorel_get_suggestion_for_key(context, key, argument & 3, argument));
             continue;
         }
         switch (action & 7) {
@@ -70,12 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ++at;
                 break;
             case 4: (void)zorel_context_ongoing_input_session(context); break;
-            case 5:  // a raw key code, not only the ones characters give
-                readBack(zorel_get_suggestion_for_key(context, argument, 0, 0));
+            default:  // a key with modifiers and a highlighted candidate
+                if (const std::uint16_t key = tenvo_keycode_for_char(argument & 0x7F))
+                    readBack(zorel_get_suggestion_for_key(context, key, action >> 4 & 3, argument >> 4));
                 ++at;
-                break;
-            default:
-                readBack(zorel_get_suggestion_for_key(context, tenvo_keycode_for_char(' '), 0, 0));
                 break;
         }
     }
