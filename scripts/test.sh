@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice:
 # the release build, and the build with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer; then runs every fuzz target for a short time.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -14,3 +14,5 @@ for preset in release asan; do
   echo "== $preset tests" >&2
   ctest --preset "$preset" -j"$jobs"
 done
+echo "== fuzz targets" >&2
+"$root/scripts/fuzz.sh" 20
