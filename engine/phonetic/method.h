@@ -2,9 +2,12 @@
 // being composed and turned into ranked Bengali candidates after every key.
 // The user's choices are remembered per Roman word in
 // "phonetic-candidate-selection.json", and the user's own autocorrect table
-// is read from "autocorrect.json", both in the user data directory.
+// is read from "autocorrect.json", both in the user data directory. With
+// casual typing on, every committed word is also counted in
+// "word-frequency.json" there.
 #pragma once
 
+#include "engine/casual/learned_words.h"
 #include "engine/method.h"
 #include "engine/phonetic/suggestion.h"
 #include "engine/phonetic/user_files.h"
@@ -54,6 +57,8 @@ private:
     // The selection file as we last read or wrote it: while it is unchanged
     // there is nothing new in it to take in before the next write.
     std::optional<FileIdentity> selections_identity_;
+    // With casual typing on: the words this user commits, counted.
+    LearnedWords learned_;
 };
 
 }  // namespace zorel
