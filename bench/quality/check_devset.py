@@ -87,16 +87,21 @@ def alternatives(token):
     return split_punct(token, BENGALI_PUNCT)[0].split("|")
 
 
-def read_lines(path):
+def read_records(path, field_count, report):
+    """Yield (line number, fields) for each data line with field_count tab-separated fields."""
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             line = line.rstrip("\n")
-            if line.endswith("\r"):
-                yield number, None, "carriage return"
-                continue
             if not line.strip() or line.startswith("#"):
                 continue
-            yield number, line, None
+            if line.endswith("\r"):
+                report.error(path, number, "carriage return")
+                continue
+            fields = line.split("\t")
+            if len(fields) != field_count:
+                report.error(path, number, "expected %d tab-separated fields, found %d" % (field_count, len(fields)))
+                continue
+            yield number, fields
 
 
 class Report:
@@ -111,14 +116,7 @@ class Report:
 def check_chat(path, report, seen_words):
     sentences = words = 0
     seen = set()
-    for number, line, problem in read_lines(path):
-        if problem:
-            report.error(path, number, problem)
-            continue
-        fields = line.split("\t")
-        if len(fields) != 2:
-            report.error(path, number, "expected 2 tab-separated fields, found %d" % len(fields))
-            continue
+    for number, fields in read_records(path, 2, report):
         roman, bengali = (f.split() for f in fields)
         if fields[0] != " ".join(roman) or fields[1] != " ".join(bengali):
             report.error(path, number, "stray whitespace (use single spaces between tokens)")
@@ -147,14 +145,7 @@ def check_chat(path, report, seen_words):
 def check_rare(path, report, seen_words):
     kinds = collections.Counter()
     seen = set()
-    for number, line, problem in read_lines(path):
-        if problem:
-            report.error(path, number, problem)
-            continue
-        fields = line.split("\t")
-        if len(fields) != 3:
-            report.error(path, number, "expected 3 tab-separated fields, found %d" % len(fields))
-            continue
+    for number, fields in read_records(path, 3, report):
         roman, bengali, kind = fields
         if not ROMAN_WORD.match(roman):
             report.error(path, number, "bad Roman word %r" % roman)
