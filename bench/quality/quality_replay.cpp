@@ -160,11 +160,11 @@ std::map<std::string, Tally> run(const std::vector<Case>& cases, bool casual, st
             Tally& t = tallies[key];
             ++t.words;
             if (at < list.size() && at == highlighted) ++t.first;
-            if (at < kPage) ++t.page;
+            if (at < list.size() && at < kPage) ++t.page;
         }
         if (at != highlighted && shown < show_misses) {
             ++shown;
-            std::printf("  miss (casual %s) %s -> want %s, got", casual ? "on" : "off", c.roman.c_str(),
+            std::printf("  miss (casual %s, %s) %s -> want %s, got", casual ? "on" : "off", c.set.c_str(), c.roman.c_str(),
                         c.accepted.front().c_str());
             for (std::size_t i = 0; i < std::min<std::size_t>(list.size(), 5); ++i)
                 std::printf(" %s", list[i].c_str());

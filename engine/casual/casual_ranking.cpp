@@ -5,7 +5,6 @@
 #include "engine/search/fst.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <unordered_map>
 
@@ -14,14 +13,13 @@ namespace zorel {
 namespace {
 
 // Weights, in quarter doublings of a word's frequency (the table's levels).
-int weight(const char* name, int fallback) {
-    const char* v = std::getenv(name);
-    return v ? std::atoi(v) : fallback;
-}
-const int kPerEdit = weight("KW_EDIT", 6);        // one letter off the plain conversion
-const int kPerChatStep = weight("KW_STEP", 4);    // one chat spelling or left-out vowel
-const int kVouched = weight("KW_VOUCH", 16);       // the English or the autocorrect table says so
+// Tuned on the development sets in bench/quality/.
+constexpr int kPerEdit = 10;      // one letter off the plain conversion
+constexpr int kPerChatStep = 16;  // one chat spelling or left-out vowel
+constexpr int kVouched = 32;      // the English or the autocorrect table says so
 constexpr int kNoWord = 1000;      // below every real word
+// Words that fit worse than this stand after the plain conversion.
+constexpr int kConversion = 80;
 constexpr int kCommittedOnce = 12;
 constexpr int kCommittedOften = 100;  // twice or more: first whenever it is offered
 
@@ -123,8 +121,15 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
     auto take_emoji = [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < std::min(to, emoji.size()); ++i) ranked.push_back(std::move(emoji[i]));
     };
-    take_words(0, kWordsFirst);
+    // The plain conversion (no word) stands before the words that fit
+    // worse than it, and on the first page in any case.
+    std::size_t before_conversion = 0;
+    while (before_conversion < std::min(words.size(), kWordsFirst) && words[before_conversion].score <= kConversion)
+        ++before_conversion;
+    if (!conversion) before_conversion = kWordsFirst;
+    take_words(0, before_conversion);
     if (conversion) ranked.push_back(std::move(*conversion));
+    take_words(before_conversion, kWordsFirst);
     take_emoji(0, kEmojiOnFirstPage);
     take_words(kWordsFirst, words.size());
     take_emoji(kEmojiOnFirstPage, emoji.size());

@@ -212,7 +212,12 @@ PhoneticSuggestion::Result PhoneticSuggestion::suggest(std::string_view input, c
     }
 
     sort_ranks(ranked_);
-    const bool casual = config.get_casual_typing() && !emoticon && !word.empty();
+    // Digits, backticks and other signs in the word are typed on purpose:
+    // the scheme's list stands for them.
+    const bool casual = config.get_casual_typing() && !emoticon && !word.empty() &&
+                        std::all_of(word.begin(), word.end(), [](char c) {
+                            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+                        });
     if (casual) order_casually(word, preceding, trailing, data, learned);
 
     const std::string chosen = preceding + earlier_choice(word, data, selections) + trailing;

@@ -126,7 +126,6 @@ TEST_F(CasualBuilder, TurnedOffGivesTheSchemeListsUnchanged) {
     for (int i = 0; i < 400 && corpus >> word; ++i) words.push_back(word);
     for (const std::string& w : words) {
         type(toggled, w, config, &learned);
-        StringMap other = selections;
         const auto expected = type(never, w, plain);
         const auto got = type(toggled, w, plain, &learned);
         ASSERT_EQ(texts(got.ranks), texts(expected.ranks)) << w;
@@ -203,7 +202,7 @@ TEST_F(Learning, AWordCommittedTwiceComesFirst) {
 }
 
 TEST_F(Learning, BadFilesAreKeptAsideAndTypingGoesOn) {
-    for (const std::string content : {std::string("{\"আমি\":"), std::string("[1,2]"), std::string()}) {
+    for (const std::string& content : {std::string("{\"আমি\":"), std::string("[1,2]"), std::string()}) {
         TempDir other;
         ASSERT_TRUE(config.set_user_dir(other.path().string()));
         write_file(path(), content);
