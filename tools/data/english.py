@@ -193,7 +193,8 @@ def hint_of(group):
 
 
 def vowel_options(ph, nxt, after_nxt, prev, hint):
-    """Options (form, cost) for one vowel phoneme, and whether it writes র itself."""
+    """Options (form, cost) for one vowel phoneme, given its neighbours and the
+    vowel letter the English spelling writes for it (or None)."""
     if ph == "aa":
         if nxt == "r":
             return [("o", 0), ("a", 0)] if hint == "o" else [("a", 0)]
@@ -255,8 +256,9 @@ def vowel_options(ph, nxt, after_nxt, prev, hint):
 
 
 def units(syllables, word):
-    """The word as a list of units: ("C", phoneme, syllable, options) for a
-    consonant and ("V", options) for a vowel, options being (letter or form, cost)."""
+    """The word as a list of units: ("C", phoneme, place, options) for a consonant,
+    place being (syllable, before its vowel), and ("V", options) for a vowel;
+    options are (letter or vowel form, cost)."""
     phones, syl = [], []
     for i, (ps, _) in enumerate(syllables):
         phones += ps
@@ -315,7 +317,7 @@ def spellings(syllables, word, prefixes=None):
     """Bengali spellings of one pronunciation, cheapest first: [(cost, text)].
     With `prefixes`, only spellings that begin some word of that set are followed."""
     seq = units(syllables, word)
-    # beam over the units; a state is (cost, text, last kind, last phoneme, last syllable)
+    # beam over the units; a state is (cost, text, last kind, last phoneme, last place)
     beam = [(0, "", None, None, None)]
     for k, unit in enumerate(seq):
         grown = []
