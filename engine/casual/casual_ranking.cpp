@@ -51,6 +51,7 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
     struct Entry {
         Rank rank;
         int score;
+        std::uint8_t level = 0;
     };
     const std::size_t wrap = input.preceding.size() + input.trailing.size();
     auto bare = [&](const std::string& text) {
@@ -108,7 +109,11 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
         // The view stays valid: `words` has room reserved for every extra.
         at.emplace(words.back().rank.text(), words.size() - 1);
     }
-    std::stable_sort(words.begin(), words.end(), [](const Entry& a, const Entry& b) { return a.score < b.score; });
+    // Equal scores: the more common word first.
+    for (Entry& entry : words) entry.level = WordFrequency::builtin().level(bare(entry.rank.text()));
+    std::stable_sort(words.begin(), words.end(), [](const Entry& a, const Entry& b) {
+        return a.score != b.score ? a.score < b.score : a.level > b.level;
+    });
 
     ranked.clear();
     auto take_words = [&](std::size_t from, std::size_t to) {

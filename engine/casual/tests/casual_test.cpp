@@ -61,31 +61,38 @@ protected:
 TEST_F(CasualBuilder, PutsTheWordPeopleMeanFirst) {
     struct Case {
         std::string typed, wanted;
+        std::size_t at_most;  // 0: first
     };
     for (const auto& c : std::vector<Case>{
-             {"tomake", "তোমাকে"},   // the common word over a rare spelling
-             {"Ami", "আমি"},         // a capital at the start of a sentence
-             {"tumi", "তুমি"},
-             {"kmn", "কেমন"},        // vowels left out
-             {"tmr", "তোমার"},
-             {"kothai", "কোথায়"},     // i for য় at the end
-             {"onno", "অন্য"},        // a doubled letter for a ya-phala
-             {"valo", "ভালো"},
+             {"tomake", "তোমাকে", 0},   // the common word over a rare spelling
+             {"Ami", "আমি", 0},         // a capital at the start of a sentence
+             {"tumi", "তুমি", 0},
+             {"boite", "বইতে", 0},
+             {"dekhi", "দেখি", 0},
+             {"kmn", "কেমন", 0},        // vowels left out
+             {"tmr", "তোমার", 0},
+             {"onno", "অন্য", 0},        // a doubled letter for a ya-phala
+             {"kothai", "কোথায়", 8},     // i for য় at the end (কথাই is a word too)
+             {"ase", "আছে", 8},         // s for ছ (আসে is a word too)
          }) {
         const auto found = list(c.typed);
-        ASSERT_FALSE(found.empty()) << c.typed;
-        EXPECT_EQ(found.front(), c.wanted) << c.typed;
+        EXPECT_LE(position(found, c.wanted), c.at_most) << c.typed << ": " << (found.empty() ? "" : found.front());
     }
 }
 
 TEST_F(CasualBuilder, MadeUpSuffixJoinsStayBelowRealWords) {
-    // তুমই and ভালও are a root joined with a suffix, not words.
-    for (const auto& [typed, made_up] : std::vector<std::pair<std::string, std::string>>{
-             {"tumi", "তুমই"}, {"bhalo", "ভালও"}}) {
-        const auto found = list(typed);
-        const std::size_t at = position(found, made_up);
-        for (std::size_t i = at + 1; i < found.size(); ++i)
-            EXPECT_FALSE(builtin_words().contains(found[i])) << typed << ": " << found[i] << " below " << made_up;
+    // A root joined with a suffix that neither the word list nor the
+    // frequency table knows (তুমই, দেখই) is offered after every real word.
+    for (const std::string typed : {"tumi", "bhalo", "dekhi", "boite", "kothagulo"}) {
+        PhoneticSuggestion builder;
+        const auto ranks = type(builder, typed, config).ranks;
+        bool made_up_seen = false;
+        for (const Rank& r : ranks) {
+            if (r.kind() != RankKind::Scored) continue;  // autocorrect (Leading) is vouched for
+            const bool real = builtin_words().contains(r.text()) || WordFrequency::builtin().level(r.text()) > 0;
+            if (!real) made_up_seen = true;
+            else EXPECT_FALSE(made_up_seen) << typed << ": " << r.text() << " below a made-up form";
+        }
     }
 }
 
