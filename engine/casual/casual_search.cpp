@@ -1,7 +1,6 @@
 #include "engine/casual/casual_search.h"
 
 #include "engine/search/utils.h"
-#include "engine/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -89,18 +88,6 @@ bool is_consonant_group(std::string_view key) {
     for (char c : key)
         if (is_vowel_letter(c) || c < 'a' || c > 'z' || c == 'w' || c == 'y') return false;
     return true;
-}
-
-std::string_view next_block(const Automaton& patterns, std::string_view text) {
-    FstState state = patterns.root();
-    std::size_t key_length = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        auto next = patterns.step(state, static_cast<uint8_t>(text[i]));
-        if (!next) break;
-        state = *next;
-        if (state.final) key_length = i + 1;
-    }
-    return text.substr(0, key_length);
 }
 
 void expand(const Automaton& words, const SpellingTrie& trie, uint32_t index, const Path& path,
@@ -204,13 +191,7 @@ std::vector<CasualMatch> CasualSearch::search(std::string_view input, uint8_t ma
     std::vector<CasualMatch> found;
     for (const Path& path : list) {
         if (!path.state.final || path.length == 0) continue;
-        std::string text;
-        text.reserve(path.length * 3);
-        for (uint8_t i = 0; i < path.length; ++i) {
-            const uint8_t b = path.bytes[i];
-            utf8::append(text, b >= 0x80 ? char32_t{0x0900} + b : char32_t{0x2000} + b);
-        }
-        found.push_back({std::move(text), path.cost});
+        found.push_back({word_text(path.bytes.data(), path.length), path.cost});
     }
     return found;
 }
