@@ -23,7 +23,7 @@ std::vector<std::size_t> boundaries(std::string_view text) {
 
 // Casual candidates are kept for this many Roman words at most.
 constexpr std::size_t kCasualCacheSize = 512;
-// Longer Roman words get no wider search.
+// Longer Roman words are no words: they keep the scheme's list.
 constexpr std::size_t kCasualLongest = 30;
 
 }  // namespace
@@ -120,12 +120,9 @@ const std::vector<CasualCandidate>& PhoneticSuggestion::casual_extra(const std::
         if (!converted.empty()) extra.push_back({std::move(converted), 0, true});
     }
     if (auto bengali = EnglishWords::builtin().find(lowered)) extra.push_back({std::string(*bengali), 0, true});
-    // Past this length no word is spelt, and the search would only cost.
-    if (lowered.size() <= kCasualLongest) {
-        const std::uint8_t max_cost = lowered.size() <= 2 ? 1 : 3;
-        for (CasualMatch& match : CasualSearch::builtin().search(lowered, max_cost))
-            extra.push_back({std::move(match.text), match.cost, false});
-    }
+    const std::uint8_t max_cost = lowered.size() <= 2 ? 1 : 3;
+    for (CasualMatch& match : CasualSearch::builtin().search(lowered, max_cost))
+        extra.push_back({std::move(match.text), match.cost, false});
     return casual_cache_.emplace(lowered, std::move(extra)).first->second;
 }
 
@@ -212,10 +209,10 @@ PhoneticSuggestion::Result PhoneticSuggestion::suggest(std::string_view input, c
     }
 
     sort_ranks(ranked_);
-    // Digits, backticks and other signs in the word are typed on purpose:
-    // the scheme's list stands for them.
+    // Digits, backticks and other signs in the word are typed on purpose,
+    // and no word is as long as kCasualLongest: the scheme's list stands.
     const bool casual = config.get_casual_typing() && !emoticon && !word.empty() &&
-                        std::all_of(word.begin(), word.end(), [](char c) {
+                        word.size() <= kCasualLongest && std::all_of(word.begin(), word.end(), [](char c) {
                             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
                         });
     if (casual) order_casually(word, preceding, trailing, data, learned);

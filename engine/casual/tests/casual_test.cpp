@@ -140,6 +140,16 @@ TEST_F(CasualBuilder, TurnedOffGivesTheSchemeListsUnchanged) {
     }
 }
 
+TEST_F(CasualBuilder, DigitsSignsAndOverlongWordsKeepTheSchemeList) {
+    Config plain = config;
+    plain.set_casual_typing(false);
+    for (const std::string& typed : std::vector<std::string>{"123", "a1b", "k`a", std::string(40, 'k') + "ami", "-", "..."}) {
+        PhoneticSuggestion casual_builder, plain_builder;
+        EXPECT_EQ(texts(type(casual_builder, typed, config).ranks), texts(type(plain_builder, typed, plain).ranks))
+            << typed;
+    }
+}
+
 TEST(CasualSearch, CountsTheChatStepsUsed) {
     const auto matches = CasualSearch::builtin().search("tmr", 3);
     auto cost_of = [&](const std::string& text) {
