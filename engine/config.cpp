@@ -70,6 +70,10 @@ std::string Config::get_user_phonetic_autocorrect() const {
     return join(user_dir_, "autocorrect.json");
 }
 
+std::string Config::get_user_word_frequency() const {
+    return join(user_dir_, "word-frequency.json");
+}
+
 std::string Config::get_autocorrect_data() const { return join(database_dir_, "autocorrect.json"); }
 
 std::string Config::get_suffix_data_path() const { return join(database_dir_, "suffix.json"); }

@@ -39,6 +39,9 @@ public:
     void set_fixed_old_kar_order(bool on) { fixed_old_kar_order_ = on; }
     void set_ansi_encoding(bool on) { ansi_encoding_ = on; }
     void set_smart_quote(bool on) { smart_quote_ = on; }
+    // Chat spellings, word frequencies and what this user commits rank the
+    // phonetic candidates; off keeps the scheme's own order.
+    void set_casual_typing(bool on) { casual_typing_ = on; }
 
     const std::string& get_layout_file_path() const { return layout_; }
     const std::string& get_database_dir() const { return database_dir_; }
@@ -54,6 +57,7 @@ public:
     bool get_fixed_old_kar_order() const { return fixed_old_kar_order_; }
     bool get_ansi_encoding() const { return ansi_encoding_; }
     bool get_smart_quote() const { return smart_quote_; }
+    bool get_casual_typing() const { return casual_typing_; }
 
     // Whether the layout is the phonetic scheme (whole-string byte match).
     bool is_phonetic() const { return layout_ == PHONETIC_LAYOUT; }
@@ -67,6 +71,8 @@ public:
     std::string get_user_phonetic_selection_data() const;
     // user_dir / "autocorrect.json"
     std::string get_user_phonetic_autocorrect() const;
+    // user_dir / "word-frequency.json": the words this user commits, counted
+    std::string get_user_word_frequency() const;
     // database_dir / "autocorrect.json"
     std::string get_autocorrect_data() const;
     // database_dir / "suffix.json"
@@ -89,6 +95,7 @@ private:
     bool fixed_old_kar_order_ = false;
     bool ansi_encoding_ = false;
     bool smart_quote_ = true;
+    bool casual_typing_ = false;
 };
 
 // The default user data directory, from "XDG_DATA_HOME", else "HOME", else

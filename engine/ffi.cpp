@@ -149,6 +149,10 @@ void zorel_config_set_smart_quote(ZorelConfig* config, bool on) {
     config_of(config).set_smart_quote(on);
 }
 
+void zorel_config_set_casual_typing(ZorelConfig* config, bool on) {
+    config_of(config).set_casual_typing(on);
+}
+
 ZorelContext* zorel_context_new_with_config(const ZorelConfig* config) {
     return guarded([&] {
         return reinterpret_cast<ZorelContext*>(

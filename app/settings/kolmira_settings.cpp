@@ -35,6 +35,17 @@ void KolmiraSettings::setPhoneticOnlyMode(bool on) {
     broadcastChange();
 }
 
+bool KolmiraSettings::casualTyping() {
+    // Only a stored value turns it off; a missing one means the default.
+    if (!defaults().object(casualTypingKey)) return true;
+    return defaults().boolValue(casualTypingKey);
+}
+
+void KolmiraSettings::setCasualTyping(bool on) {
+    defaults().set(casualTypingKey, on);
+    broadcastChange();
+}
+
 CandidateOrientation KolmiraSettings::candidateOrientation() {
     auto text = defaults().stringValue(candidateOrientationKey);
     if (!text) return CandidateOrientation::horizontal;

@@ -31,6 +31,7 @@ public:
     static constexpr std::string_view candidateOrientationKey = "KolmiraCandidateOrientation";
     static constexpr std::string_view candidatesPerPageKey = "KolmiraCandidatesPerPage";
     static constexpr std::string_view candidateFontSizeKey = "KolmiraCandidateFontSize";
+    static constexpr std::string_view casualTypingKey = "KolmiraCasualTyping";
 
     // "<prefix>.settingsDidChange".
     static const std::string& didChangeNotification();
@@ -46,6 +47,11 @@ public:
     static bool phoneticOnlyMode();
     // Stores the value (even an unchanged one) and broadcasts the change.
     static void setPhoneticOnlyMode(bool on);
+
+    // Casual typing: chat spellings, word frequencies and learning rank the
+    // phonetic candidates. On unless set otherwise.
+    static bool casualTyping();
+    static void setCasualTyping(bool on);
 
     // "horizontal" or "vertical" exactly; anything else reads as horizontal.
     static CandidateOrientation candidateOrientation();

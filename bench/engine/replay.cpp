@@ -4,7 +4,10 @@
 // committed at each space), and prints per-key latency, context creation
 // times, peak resident memory and the size of the embedded automata.
 //
-//   keystroke_replay CORPUS [MORE_CORPORA...]
+//   keystroke_replay [--casual] CORPUS [MORE_CORPORA...]
+//
+// --casual turns casual typing on (chat spellings, word frequencies and the
+// counting of committed words).
 #include "engine/include/zorel.h"
 #include "engine/search/fst.h"
 
@@ -58,12 +61,13 @@ long peak_rss_kib() {
     return usage.ru_maxrss;
 }
 
-ZorelConfig* make_config(const std::string& user_dir) {
+ZorelConfig* make_config(const std::string& user_dir, bool casual) {
     ZorelConfig* config = zorel_config_new();
     zorel_config_set_layout_file(config, "tenvo_phonetic");
     zorel_config_set_user_dir(config, user_dir.c_str());
     zorel_config_set_phonetic_suggestion(config, true);
     zorel_config_set_suggestion_include_english(config, true);
+    zorel_config_set_casual_typing(config, casual);
     return config;
 }
 
@@ -123,8 +127,14 @@ std::vector<double> replay(ZorelContext* context, const std::string& path, std::
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "usage: keystroke_replay CORPUS [MORE_CORPORA...]\n";
+    std::vector<std::string> corpora;
+    bool casual = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--casual") casual = true;
+        else corpora.emplace_back(argv[i]);
+    }
+    if (corpora.empty()) {
+        std::cerr << "usage: keystroke_replay [--casual] CORPUS [MORE_CORPORA...]\n";
         return 2;
     }
     // A fresh user directory, so that no earlier choices colour the figures.
@@ -133,7 +143,8 @@ int main(int argc, char** argv) {
         std::perror("mkdtemp");
         return 1;
     }
-    ZorelConfig* config = make_config(user_dir);
+    ZorelConfig* config = make_config(user_dir, casual);
+    std::printf("casual typing %s\n", casual ? "on" : "off");
     long rss_before = peak_rss_kib();
 
     // Cold: the first context and its first key open the word list, the block
@@ -161,16 +172,16 @@ int main(int argc, char** argv) {
     Stats w = summarise(warm);
     std::printf("warm context creation: median %.0f us, max %.0f us (target <= 5 ms)\n", w.median, w.max);
 
-    for (int i = 1; i < argc; ++i) {
+    for (const std::string& corpus : corpora) {
         ZorelContext* context = zorel_context_new_with_config(config);
         std::size_t words = 0;
         std::vector<Slow> slowest;
         std::vector<double> cpu;
-        Stats s = summarise(replay(context, argv[i], words, slowest, cpu));
+        Stats s = summarise(replay(context, corpus, words, slowest, cpu));
         Stats c = summarise(cpu);
         std::printf("%s: %zu words, %zu keys\n  per key (wall) median %.1f us, p99 %.1f us, max %.1f us\n"
                     "  per key (thread CPU) median %.1f us, p99 %.1f us, max %.1f us\n",
-                    argv[i], words, s.count, s.median, s.p99, s.max, c.median, c.p99, c.max);
+                    corpus.c_str(), words, s.count, s.median, s.p99, s.max, c.median, c.p99, c.max);
         std::printf("  slowest keys:");
         for (const auto& slow : slowest) std::printf(" %s (%.0f us)", slow.typed.c_str(), slow.micros);
         std::printf("\n");

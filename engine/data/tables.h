@@ -21,6 +21,13 @@ std::string_view autocorrect();     // Roman word -> Roman spelling
 std::string_view emoticons();       // emoticon -> emoji, stored order
 std::string_view emoji_names();     // English name -> emoji
 std::string_view emoji_bengali();   // Bengali word -> emoji
+std::string_view english_words();   // English word (lower case) -> Bengali spelling
+
+// Word frequencies: records sorted by packed word bytes, each a level byte
+// (4 * log2(count + 1), rounded), the packed word and a newline; and the
+// offset of every record.
+std::string_view frequency_records();
+std::span<const uint32_t> frequency_offsets();
 
 // Number of words in the embedded word list and the longest, in characters.
 std::size_t word_count();

@@ -53,6 +53,10 @@ ZOREL_API void zorel_config_set_fixed_numpad(ZorelConfig* config, bool on);
 ZOREL_API void zorel_config_set_fixed_old_kar_order(ZorelConfig* config, bool on);
 ZOREL_API void zorel_config_set_ansi_encoding(ZorelConfig* config, bool on);
 ZOREL_API void zorel_config_set_smart_quote(ZorelConfig* config, bool on);
+/* Casual typing (default off): the phonetic candidates also cover chat
+ * spellings and English words, ranked by fit, word frequency and what this
+ * user has committed before (counted in the user directory). */
+ZOREL_API void zorel_config_set_casual_typing(ZorelConfig* config, bool on);
 
 /* Context. */
 ZOREL_API ZorelContext* zorel_context_new_with_config(const ZorelConfig* config);

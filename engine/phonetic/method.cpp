@@ -1,5 +1,6 @@
 #include "engine/phonetic/method.h"
 
+#include "engine/utf8.h"
 #include "engine/utility.h"
 
 #include <string_view>
@@ -12,6 +13,15 @@ namespace {
 bool keeps_selection(char c) {
     constexpr std::string_view KEEPING = "!\"'),-.:;?]_}";
     return KEEPING.find(c) != std::string_view::npos;
+}
+
+bool is_bengali_word(std::string_view text) {
+    if (text.empty()) return false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = utf8::decode_next(text, i);
+        if ((c < 0x0980 || c > 0x09FF) && c != 0x200C && c != 0x200D) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -47,8 +57,12 @@ Suggestion PhoneticMethod::create_suggestion(const Data& data, const Config& con
         return Suggestion::new_lonely(suggestion_.suggest_only_phonetic(buffer_),
                                       config.get_ansi_encoding());
     }
-    PhoneticSuggestion::Result result =
-        suggestion_.suggest(buffer_, data, selections_->table(), config);
+    const LearnedWords* learned = nullptr;
+    if (config.get_casual_typing()) {
+        learned_.load(config.get_user_word_frequency());
+        learned = &learned_;
+    }
+    PhoneticSuggestion::Result result = suggestion_.suggest(buffer_, data, selections_->table(), config, learned);
     prev_selection_ = result.previous_selection;
     return Suggestion::new_full(buffer_, result.ranks, prev_selection_, config.get_ansi_encoding());
 }
@@ -74,6 +88,13 @@ void PhoneticMethod::candidate_committed(std::size_t index, const Config& config
         const SplittedString typed = SplittedString::split(buffer_, false);
         save_selection(config.get_user_phonetic_selection_data(), std::string(typed.word()),
                        std::string(candidate.word()));
+    }
+    if (config.get_casual_typing() && config.get_phonetic_suggestion() && index < ranked.size() &&
+        !buffer_.empty()) {
+        const SplittedString candidate = SplittedString::split(ranked[index].text(), true);
+        // Bengali words only: not an emoji, not the Roman text itself.
+        if (is_bengali_word(candidate.word()))
+            learned_.record(candidate.word(), config.get_user_word_frequency());
     }
     buffer_.clear();
 }

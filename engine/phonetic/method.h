@@ -2,9 +2,12 @@
 // being composed and turned into ranked Bengali candidates after every key.
 // The user's choices are remembered per Roman word in
 // "phonetic-candidate-selection.json", and the user's own autocorrect table
-// is read from "autocorrect.json", both in the user data directory.
+// is read from "autocorrect.json", both in the user data directory. With
+// casual typing on, every committed word is also counted in
+// "word-frequency.json" there.
 #pragma once
 
+#include "engine/casual/learned_words.h"
 #include "engine/method.h"
 #include "engine/phonetic/suggestion.h"
 #include "engine/phonetic/journaled_table.h"
@@ -54,6 +57,8 @@ private:
     // line however many there are.
     std::unique_ptr<JournaledTable> selections_;
     std::size_t prev_selection_ = 0;
+    // With casual typing on: the words this user commits, counted.
+    LearnedWords learned_;
 };
 
 }  // namespace zorel

@@ -1,5 +1,7 @@
 #include "engine/phonetic/suggestion.h"
 
+#include "engine/casual/casual_search.h"
+#include "engine/casual/word_frequency.h"
 #include "engine/utf8.h"
 #include "engine/utility.h"
 
@@ -18,6 +20,11 @@ std::vector<std::size_t> boundaries(std::string_view text) {
     }
     return cuts;
 }
+
+// Casual candidates are kept for this many Roman words at most.
+constexpr std::size_t kCasualCacheSize = 512;
+// Longer Roman words are no words: they keep the scheme's list.
+constexpr std::size_t kCasualLongest = 30;
 
 }  // namespace
 
@@ -109,9 +116,42 @@ std::string PhoneticSuggestion::earlier_choice(std::string_view word, const Data
     return {};
 }
 
+const std::vector<CasualCandidate>& PhoneticSuggestion::casual_extra(const std::string& lowered,
+                                                                    const Data& data) {
+    if (auto it = casual_cache_.find(lowered); it != casual_cache_.end()) return it->second;
+    if (casual_cache_.size() >= kCasualCacheSize) casual_cache_.clear();
+
+    std::vector<CasualCandidate> extra;
+    std::optional<std::string_view> corrected;
+    if (auto user = user_autocorrect_.find(lowered); user != user_autocorrect_.end()) corrected = user->second;
+    else corrected = data.search_corrected(lowered);
+    if (corrected) {
+        std::string converted = parser_.convert(*corrected);
+        if (!converted.empty()) extra.push_back({std::move(converted), 0, true});
+    }
+    if (auto bengali = EnglishWords::builtin().find(lowered)) extra.push_back({std::string(*bengali), 0, true});
+    const std::uint8_t max_cost = lowered.size() <= 2 ? 1 : 3;
+    for (CasualMatch& match : CasualSearch::builtin().search(lowered, max_cost))
+        extra.push_back({std::move(match.text), match.cost, false});
+    return casual_cache_.emplace(lowered, std::move(extra)).first->second;
+}
+
+void PhoneticSuggestion::order_casually(std::string_view word, const std::string& preceding,
+                                        const std::string& trailing, const Data& data,
+                                        const LearnedWords* learned) {
+    std::string lowered(word);
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string phonetic = parser_.convert(lowered);
+    const std::string conversion = preceding + pbuffer_ + trailing;
+    CasualInput input{preceding, trailing, phonetic, conversion, learned};
+    zorel::order_casually(ranked_, casual_extra(lowered, data), input);
+}
+
 PhoneticSuggestion::Result PhoneticSuggestion::suggest(std::string_view input, const Data& data,
                                                        StringMap& selections,
-                                                       const Config& config) {
+                                                       const Config& config,
+                                                       const LearnedWords* learned) {
     SplittedString split = SplittedString::split(input, false);
     split.map([this](std::string_view part) { return parser_.convert(part); });
     if (config.get_smart_quote()) split = smart_quoter(std::move(split));
@@ -182,6 +222,13 @@ PhoneticSuggestion::Result PhoneticSuggestion::suggest(std::string_view input, c
     }
 
     sort_ranks(ranked_);
+    // Digits, backticks and other signs in the word are typed on purpose,
+    // and no word is as long as kCasualLongest: the scheme's list stands.
+    const bool casual = config.get_casual_typing() && !emoticon && !word.empty() &&
+                        word.size() <= kCasualLongest && std::all_of(word.begin(), word.end(), [](char c) {
+                            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+                        });
+    if (casual) order_casually(word, preceding, trailing, data, learned);
 
     const std::string chosen = preceding + earlier_choice(word, data, selections) + trailing;
     std::size_t index = 0;
@@ -190,6 +237,12 @@ PhoneticSuggestion::Result PhoneticSuggestion::suggest(std::string_view input, c
             index = i;
             break;
         }
+    }
+    if (casual && index > 0) {
+        // The remembered choice stands first.
+        std::rotate(ranked_.begin(), ranked_.begin() + static_cast<std::ptrdiff_t>(index),
+                    ranked_.begin() + static_cast<std::ptrdiff_t>(index) + 1);
+        index = 0;
     }
     return {ranked_, index};
 }

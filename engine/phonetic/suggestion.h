@@ -2,6 +2,7 @@
 // typed, and finds the user's earlier choice among them.
 #pragma once
 
+#include "engine/casual/casual_ranking.h"
 #include "engine/config.h"
 #include "engine/data.h"
 #include "engine/parser/parser.h"
@@ -48,8 +49,10 @@ public:
     // Candidates for the whole typed `input` (punctuation included).
     // `selections` maps Roman words to the Bengali words committed for them;
     // derived entries (a remembered word plus a known suffix) may be added.
+    // With casual typing on, `learned` (may be null) holds the words this
+    // user commits.
     Result suggest(std::string_view input, const Data& data, StringMap& selections,
-                   const Config& config);
+                   const Config& config, const LearnedWords* learned = nullptr);
 
     // The plain transliteration of `input`, punctuation converted in place.
     std::string suggest_only_phonetic(std::string_view input);
@@ -69,6 +72,11 @@ private:
                                 const Data& data);
     // Makes room for one more entry, keeping the beginnings of `word`.
     void make_room(std::string_view word);
+    // Casual typing: what the wider search, the English table and the
+    // lower-cased word add, and the reordered list.
+    const std::vector<CasualCandidate>& casual_extra(const std::string& lowered, const Data& data);
+    void order_casually(std::string_view word, const std::string& preceding, const std::string& trailing,
+                        const Data& data, const LearnedWords* learned);
     std::string earlier_choice(std::string_view word, const Data& data, StringMap& selections) const;
 
     std::vector<Rank> ranked_;
@@ -81,6 +89,8 @@ private:
     Cache cache_;
     StringMap user_autocorrect_;
     const Parser& parser_;
+    // Lower-cased Roman word to its casual candidates; emptied when large.
+    std::unordered_map<std::string, std::vector<CasualCandidate>, StringHash, std::equal_to<>> casual_cache_;
 };
 
 }  // namespace zorel

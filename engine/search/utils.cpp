@@ -43,4 +43,26 @@ std::string fix_string(std::string_view input) {
     return out;
 }
 
+std::string_view next_block(const Automaton& patterns, std::string_view text) {
+    FstState state = patterns.root();
+    std::size_t key_length = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto next = patterns.step(state, static_cast<uint8_t>(text[i]));
+        if (!next) break;
+        state = *next;
+        if (state.final) key_length = i + 1;
+    }
+    return text.substr(0, key_length);
+}
+
+std::string word_text(const std::uint8_t* bytes, std::size_t length) {
+    std::string text;
+    text.reserve(length * 3);
+    for (std::size_t i = 0; i < length; ++i) {
+        const std::uint8_t b = bytes[i];
+        utf8::append(text, b >= 0x80 ? char32_t{0x0900} + b : char32_t{0x2000} + b);
+    }
+    return text;
+}
+
 }  // namespace zorel

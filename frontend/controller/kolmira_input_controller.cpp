@@ -89,6 +89,7 @@ void KolmiraInputController::initializeEngine() {
     zorel_config_set_user_dir(engineConfig_, userDir.c_str());
     zorel_config_set_phonetic_suggestion(engineConfig_, !KolmiraSettings::phoneticOnlyMode());
     zorel_config_set_suggestion_include_english(engineConfig_, true);
+    zorel_config_set_casual_typing(engineConfig_, KolmiraSettings::casualTyping());
     engineCtx_ = zorel_context_new_with_config(engineConfig_);
 }
 

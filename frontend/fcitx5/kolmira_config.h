@@ -17,6 +17,8 @@ FCITX_CONFIG_ENUM_NAME(CandidateLayout, "Horizontal", "Vertical");
 FCITX_CONFIGURATION(KolmiraConfig,
     fcitx::Option<bool> phoneticOnlyMode{this, "PhoneticOnlyMode", "Phonetic only mode (no word suggestions)",
                                          false};
+    fcitx::Option<bool> casualTyping{this, "CasualTyping",
+                                     "Casual typing (chat spellings, common words first, learn my words)", true};
     fcitx::Option<CandidateLayout> candidateOrientation{this, "CandidateOrientation", "Candidate orientation",
                                                         CandidateLayout::Horizontal};);
 

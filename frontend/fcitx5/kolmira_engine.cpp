@@ -111,6 +111,11 @@ void KolmiraEngine::setupActions() {
     phoneticOnlyAction_.connect<fcitx::SimpleAction::Activated>([](fcitx::InputContext*) {
         KolmiraSettings::setPhoneticOnlyMode(!KolmiraSettings::phoneticOnlyMode());
     });
+    casualTypingAction_.setShortText("Casual typing");
+    casualTypingAction_.setCheckable(true);
+    casualTypingAction_.connect<fcitx::SimpleAction::Activated>([](fcitx::InputContext*) {
+        KolmiraSettings::setCasualTyping(!KolmiraSettings::casualTyping());
+    });
     verticalAction_.setShortText("Vertical candidates");
     verticalAction_.setCheckable(true);
     verticalAction_.connect<fcitx::SimpleAction::Activated>([](fcitx::InputContext*) {
@@ -124,9 +129,11 @@ void KolmiraEngine::setupActions() {
     auto& ui = instance_->userInterfaceManager();
     ui.registerAction("kolmira-menu", &menuAction_);
     ui.registerAction("kolmira-phonetic-only", &phoneticOnlyAction_);
+    ui.registerAction("kolmira-casual-typing", &casualTypingAction_);
     ui.registerAction("kolmira-vertical", &verticalAction_);
     ui.registerAction("kolmira-settings", &settingsAction_);
     menu_.addAction(&phoneticOnlyAction_);
+    menu_.addAction(&casualTypingAction_);
     menu_.addAction(&verticalAction_);
     menu_.addAction(&settingsAction_);
     updateActions();
@@ -134,9 +141,11 @@ void KolmiraEngine::setupActions() {
 
 void KolmiraEngine::updateActions() {
     phoneticOnlyAction_.setChecked(KolmiraSettings::phoneticOnlyMode());
+    casualTypingAction_.setChecked(KolmiraSettings::casualTyping());
     verticalAction_.setChecked(KolmiraSettings::candidateOrientation() == CandidateOrientation::vertical);
     if (auto* ic = instance_->mostRecentInputContext()) {
         phoneticOnlyAction_.update(ic);
+        casualTypingAction_.update(ic);
         verticalAction_.update(ic);
     }
 }
@@ -246,6 +255,7 @@ void KolmiraEngine::reset(const fcitx::InputMethodEntry&, fcitx::InputContextEve
 
 const fcitx::Configuration* KolmiraEngine::getConfig() const {
     config_.phoneticOnlyMode.setValue(KolmiraSettings::phoneticOnlyMode());
+    config_.casualTyping.setValue(KolmiraSettings::casualTyping());
     config_.candidateOrientation.setValue(toLayout(KolmiraSettings::candidateOrientation()));
     return &config_;
 }
@@ -256,6 +266,8 @@ void KolmiraEngine::setConfig(const fcitx::RawConfig& raw) {
     // Only what changed is written: every write tells every controller.
     if (*config_.phoneticOnlyMode != KolmiraSettings::phoneticOnlyMode())
         KolmiraSettings::setPhoneticOnlyMode(*config_.phoneticOnlyMode);
+    if (*config_.casualTyping != KolmiraSettings::casualTyping())
+        KolmiraSettings::setCasualTyping(*config_.casualTyping);
     CandidateOrientation orientation = toOrientation(*config_.candidateOrientation);
     if (orientation != KolmiraSettings::candidateOrientation())
         KolmiraSettings::setCandidateOrientation(orientation);

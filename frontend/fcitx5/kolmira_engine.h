@@ -49,6 +49,7 @@ public:
     bool openSettings();
 
     fcitx::SimpleAction& phoneticOnlyAction() { return phoneticOnlyAction_; }
+    fcitx::SimpleAction& casualTypingAction() { return casualTypingAction_; }
     fcitx::SimpleAction& verticalAction() { return verticalAction_; }
     fcitx::SimpleAction& settingsAction() { return settingsAction_; }
     fcitx::SimpleAction& menuAction() { return menuAction_; }
@@ -73,6 +74,7 @@ private:
     fcitx::SimpleAction menuAction_;
     fcitx::Menu menu_;
     fcitx::SimpleAction phoneticOnlyAction_;
+    fcitx::SimpleAction casualTypingAction_;
     fcitx::SimpleAction verticalAction_;
     fcitx::SimpleAction settingsAction_;
 

@@ -78,7 +78,9 @@ private:
 };
 
 std::string statusLine() {
-    std::string mode = KolmiraSettings::phoneticOnlyMode() ? "phonetic only" : "phonetic";
+    std::string mode = KolmiraSettings::phoneticOnlyMode() ? "phonetic only"
+                       : KolmiraSettings::casualTyping()   ? "phonetic, casual typing"
+                                                           : "phonetic";
     return " Kolmira (" + mode + ")  Ctrl-D: finish and print  Ctrl-C: quit";
 }
 

@@ -146,7 +146,7 @@ def convert(kolmira, lines):
     if not lines:
         return []
     text = "".join("`" + line + "\n" for line in lines)
-    out = subprocess.run([kolmira, "convert"], input=text.encode("utf-8"),
+    out = subprocess.run([kolmira, "convert", "--no-casual"], input=text.encode("utf-8"),
                          capture_output=True, check=True).stdout.decode("utf-8")
     result = out.split("\n")
     if len(result) < len(lines):

@@ -1,9 +1,15 @@
 // kolmira convert: phonetic transliteration of whole texts, word by word,
-// exactly as typing each word and taking its plain conversion would give.
+// exactly as typing each word and taking its plain conversion would give;
+// with casual typing on (the shared setting, unless --no-casual), each word
+// becomes the first candidate casual typing offers for it.
 #include "command.h"
 #include "text_io.h"
 
+#include "app/settings/kolmira_settings.h"
+#include "engine/config.h"
+#include "engine/data.h"
 #include "engine/parser/parser.h"
+#include "engine/phonetic/suggestion.h"
 #include "engine/utility.h"
 
 #include <memory>
@@ -17,6 +23,30 @@ struct ConvertOptions {
     std::vector<std::string> text;
     bool straight_quotes = false;
     bool raw = false;
+    bool no_casual = false;
+};
+
+// Casual typing's first candidate for each word; no user file is read.
+class CasualWords {
+public:
+    explicit CasualWords(bool smart_quotes) {
+        config_.set_phonetic_suggestion(true);
+        config_.set_casual_typing(true);
+        config_.set_smart_quote(smart_quotes);
+    }
+    void convert(std::string_view word, std::string& out) {
+        zorel::PhoneticSuggestion::Result result;
+        // Key by key, so that suffixed forms find their roots.
+        for (std::size_t end = 1; end <= word.size(); ++end)
+            result = builder_.suggest(word.substr(0, end), data_, selections_, config_);
+        if (!result.ranks.empty()) out.append(result.ranks[result.previous_selection].text());
+    }
+
+private:
+    zorel::Config config_;
+    zorel::Data data_;
+    zorel::StringMap selections_;
+    zorel::PhoneticSuggestion builder_;
 };
 
 bool is_separator(char c) {
@@ -41,6 +71,9 @@ void convert_word(std::string_view word, bool smart_quotes, std::string& out) {
 std::string convert_text(std::string_view text, const ConvertOptions& options) {
     if (options.raw) return zorel::Parser::phonetic().convert(text);
     const bool smart_quotes = !options.straight_quotes;
+    std::unique_ptr<CasualWords> casual;
+    if (!options.no_casual && kolmira::KolmiraSettings::casualTyping())
+        casual = std::make_unique<CasualWords>(smart_quotes);
     std::string out;
     out.reserve(text.size() * 3);
     std::size_t pos = 0;
@@ -51,7 +84,8 @@ std::string convert_text(std::string_view text, const ConvertOptions& options) {
             out.append(text.substr(pos, end - pos));
         } else {
             while (end < text.size() && !is_separator(text[end])) ++end;
-            convert_word(text.substr(pos, end - pos), smart_quotes, out);
+            if (casual) casual->convert(text.substr(pos, end - pos), out);
+            else convert_word(text.substr(pos, end - pos), smart_quotes, out);
         }
         pos = end;
     }
@@ -77,6 +111,9 @@ void setup_convert(CLI::App& app) {
                       "Convert each line (or the joined arguments) as one text: no word "
                       "splitting, punctuation converted in context, quotes kept")
         ->excludes("--straight-quotes");
+    command->add_flag("--no-casual", options->no_casual,
+                      "The scheme's plain conversion of each word instead of casual typing's "
+                      "first candidate (also: kolmira settings set casual-typing false)");
     command->callback([options] { run_convert(*options); });
 }
 

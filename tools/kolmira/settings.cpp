@@ -17,8 +17,8 @@ namespace {
 using kolmira::CandidateOrientation;
 using kolmira::KolmiraSettings;
 
-constexpr std::array<std::string_view, 4> knownKeys{
-    KolmiraSettings::phoneticOnlyModeKey, KolmiraSettings::candidateOrientationKey,
+constexpr std::array<std::string_view, 5> knownKeys{
+    KolmiraSettings::phoneticOnlyModeKey, KolmiraSettings::casualTypingKey, KolmiraSettings::candidateOrientationKey,
     KolmiraSettings::candidatesPerPageKey, KolmiraSettings::candidateFontSizeKey};
 
 std::string folded(std::string_view text) {
@@ -49,6 +49,7 @@ std::optional<bool> parseBool(const std::string& text) {
 std::string currentValue(std::string_view key) {
     if (key == KolmiraSettings::phoneticOnlyModeKey)
         return KolmiraSettings::phoneticOnlyMode() ? "true" : "false";
+    if (key == KolmiraSettings::casualTypingKey) return KolmiraSettings::casualTyping() ? "true" : "false";
     if (key == KolmiraSettings::candidateOrientationKey)
         return std::string(rawValue(KolmiraSettings::candidateOrientation()));
     auto stored = KolmiraSettings::defaults().object(key);
@@ -72,10 +73,11 @@ void requireSharedStore() {
 void set(std::string_view key, const std::string& text) {
     requireSharedStore();
     std::string expected;
-    if (key == KolmiraSettings::phoneticOnlyModeKey) {
+    if (key == KolmiraSettings::phoneticOnlyModeKey || key == KolmiraSettings::casualTypingKey) {
         auto value = parseBool(text);
         if (!value) throw CLI::ValidationError("VALUE", "'" + text + "' is not true or false");
-        KolmiraSettings::setPhoneticOnlyMode(*value);
+        if (key == KolmiraSettings::casualTypingKey) KolmiraSettings::setCasualTyping(*value);
+        else KolmiraSettings::setPhoneticOnlyMode(*value);
         expected = *value ? "true" : "false";
     } else if (key == KolmiraSettings::candidateOrientationKey) {
         auto value = kolmira::candidateOrientationFromRawValue(folded(text));

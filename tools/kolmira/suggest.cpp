@@ -4,6 +4,8 @@
 #include "command.h"
 #include "text_io.h"
 
+#include "app/settings/kolmira_settings.h"
+#include "engine/casual/learned_words.h"
 #include "engine/config.h"
 #include "engine/data.h"
 #include "engine/phonetic/suggestion.h"
@@ -23,6 +25,7 @@ struct SuggestOptions {
     std::string user_dir;
     bool json = false;
     bool no_english = false;
+    bool no_casual = false;
 };
 
 const char* kind_name(zorel::RankKind kind) {
@@ -43,6 +46,7 @@ void run_suggest(const SuggestOptions& options) {
     }
     config.set_phonetic_suggestion(true);
     config.set_suggestion_include_english(!options.no_english);
+    config.set_casual_typing(!options.no_casual && kolmira::KolmiraSettings::casualTyping());
 
     // Read only: nothing is recorded, so nothing is written.
     zorel::JournaledTable selections(config.get_user_phonetic_selection_data());
@@ -56,6 +60,8 @@ void run_suggest(const SuggestOptions& options) {
         }
     }
     zorel::StringMap& chosen = selections.table();
+    zorel::LearnedWords learned;
+    learned.load(config.get_user_word_frequency());
     zorel::PhoneticSuggestion builder(std::move(autocorrect.table));
     const zorel::Data data;
 
@@ -66,9 +72,9 @@ void run_suggest(const SuggestOptions& options) {
         zorel::PhoneticSuggestion::Result result;
         for (std::size_t end = 0; end < word.size();) {
             zorel::utf8::decode_next(word, end);
-            result = builder.suggest(std::string_view(word).substr(0, end), data, chosen, config);
+            result = builder.suggest(std::string_view(word).substr(0, end), data, chosen, config, &learned);
         }
-        if (word.empty()) result = builder.suggest(word, data, chosen, config);
+        if (word.empty()) result = builder.suggest(word, data, chosen, config, &learned);
 
         if (options.json) {
             nlohmann::json candidates = nlohmann::json::array();
@@ -101,6 +107,9 @@ void setup_suggest(CLI::App& app) {
                         "User directory with phonetic-candidate-selection.json and autocorrect.json");
     command->add_flag("--json", options->json, "Print JSON for scripts");
     command->add_flag("--no-english", options->no_english, "Leave out the typed Roman text");
+    command->add_flag("--no-casual", options->no_casual,
+                      "The scheme's own order: no chat spellings, word frequencies or learning "
+                      "(also: kolmira settings set casual-typing false)");
     command->callback([options] { run_suggest(*options); });
 }
 

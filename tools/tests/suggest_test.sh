@@ -7,7 +7,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-out=$("$kolmira" suggest --user-dir "$dir" ami) || fail "exit status $?"
+out=$("$kolmira" suggest --no-casual --user-dir "$dir" ami) || fail "exit status $?"
 echo "$out" | head -2 | grep -q '^  \* 0  আমি  (Scored 0)$' || fail "first candidate: $out"
 echo "$out" | grep -q 'ami  (Trailing 3)$' || fail "typed text missing: $out"
 
@@ -22,6 +22,17 @@ assert ami["candidates"][ami["remembered"]]["text"] == "অমি", ami
 assert all(c["text"] != "ami" for c in ami["candidates"])
 assert smile["candidates"][0] == {"text": "😃", "kind": "Emoji", "score": 1}, smile
 PY
+
+# Casual typing: the common word first, and --no-casual keeps the scheme's order.
+export XDG_CONFIG_HOME="$dir/config"  # the default settings: casual typing on
+out=$("$kolmira" suggest --user-dir "$dir" tomake kmn) || fail "casual exit status $?"
+echo "$out" | sed -n 2p | grep -q '^  \* 0  তোমাকে  ' || fail "tomake: $out"
+echo "$out" | grep -A1 '^kmn$' | grep -q '^  \* 0  কেমন  ' || fail "kmn: $out"
+plain=$("$kolmira" suggest --no-casual --user-dir "$dir" kmn) || fail "plain exit status $?"
+echo "$plain" | grep -q 'কেমন' && fail "kmn without casual typing: $plain"
+"$kolmira" settings set casual-typing false > /dev/null || fail "settings set casual-typing"
+off=$("$kolmira" suggest --user-dir "$dir" kmn) || fail "setting off exit status $?"
+[ "$off" = "$plain" ] || fail "the setting off must give the scheme's list: $off"
 
 "$kolmira" suggest --user-dir "$dir/missing" ami > /dev/null 2>&1
 [ $? -eq 2 ] || fail "a missing user directory must exit 2"

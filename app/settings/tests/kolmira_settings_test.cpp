@@ -109,6 +109,15 @@ TEST_F(KolmiraSettingsTest, ReadsValidatedValuesWithDefaults) {
     EXPECT_TRUE(KolmiraSettings::phoneticOnlyMode());
     store.set(KolmiraSettings::phoneticOnlyModeKey, nlohmann::json::object());
     EXPECT_FALSE(KolmiraSettings::phoneticOnlyMode());
+
+    // Casual typing is on until a value is stored; then the value counts.
+    store.remove(KolmiraSettings::casualTypingKey);
+    EXPECT_TRUE(KolmiraSettings::casualTyping());
+    store.set(KolmiraSettings::casualTypingKey, false);
+    EXPECT_FALSE(KolmiraSettings::casualTyping());
+    store.set(KolmiraSettings::casualTypingKey, "yes");
+    EXPECT_TRUE(KolmiraSettings::casualTyping());
+    store.remove(KolmiraSettings::casualTypingKey);
 }
 
 TEST_F(KolmiraSettingsTest, EveryWriteInAnotherProcessRunsEachObserverOnceOnItsOwnLoop) {

@@ -33,15 +33,7 @@ struct Path {
     }
 };
 
-std::string text_of(const Path& path) {
-    std::string text;
-    text.reserve(path.length * 3);
-    for (uint8_t i = 0; i < path.length; ++i) {
-        uint8_t b = path.bytes[i];
-        utf8::append(text, b >= 0x80 ? char32_t{0x0900} + b : char32_t{0x2000} + b);
-    }
-    return text;
-}
+std::string text_of(const Path& path) { return word_text(path.bytes.data(), path.length); }
 
 // Appends every extension of `path` by one spelling of `trie`, starting at
 // trie node `index`.
@@ -58,20 +50,6 @@ void expand(const Automaton& words, const SpellingTrie& trie, uint32_t index, co
         longer.bytes[longer.length++] = trie.nodes()[c].label;
         expand(words, trie, c, longer, out);
     }
-}
-
-// The longest whole key at the start of `text` (the last key position met
-// while walking as far as the key set allows); empty when none.
-std::string_view next_block(const Automaton& patterns, std::string_view text) {
-    FstState state = patterns.root();
-    std::size_t key_length = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        auto next = patterns.step(state, static_cast<uint8_t>(text[i]));
-        if (!next) break;
-        state = *next;
-        if (state.final) key_length = i + 1;
-    }
-    return text.substr(0, key_length);
 }
 
 void add_marks(const BlockTable& table, std::vector<Path>& list, std::vector<Path>& scratch) {

@@ -78,11 +78,14 @@ class ControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         KolmiraSettings::defaults().remove(KolmiraSettings::phoneticOnlyModeKey);
+        // These cases follow the scheme's own order of candidates.
+        KolmiraSettings::defaults().set(KolmiraSettings::casualTypingKey, false);
         drain();
     }
     void TearDown() override {
         server.reset();
         KolmiraSettings::defaults().remove(KolmiraSettings::phoneticOnlyModeKey);
+        KolmiraSettings::defaults().remove(KolmiraSettings::casualTypingKey);
     }
 
     // Lets pending settings notifications reach the controllers.
@@ -318,6 +321,28 @@ TEST_F(ControllerTest, TheEngineRemembersAChoiceAndTheNextTimeHighlightsIt) {
     EXPECT_EQ(controller->selectedIndex(), 1u);
     EXPECT_EQ(panelModel().selectedIndex(), 1);
     EXPECT_EQ(client.marked, list[1]);
+}
+
+TEST_F(ControllerTest, CasualTypingFollowsTheSettingLiveAndPutsTheRememberedChoiceFirst) {
+    start();  // casual typing off
+    type("kmn");
+    const auto plain = shown();
+    type("<Esc>");
+    KolmiraSettings::setCasualTyping(true);
+    drain();
+    type("kmn");
+    ASSERT_FALSE(shown().empty());
+    EXPECT_EQ(shown().front(), "কেমন");
+    EXPECT_TRUE(plain.empty() || plain.front() != "কেমন");
+    type("<Esc>");
+
+    type("ami");
+    const auto list = shown();
+    ASSERT_GE(list.size(), 2u);
+    type("<Tab><Space>");
+    type("ami");
+    EXPECT_EQ(shown().front(), list[1]);
+    EXPECT_EQ(controller->selectedIndex(), 0u);
 }
 
 TEST_F(ControllerTest, CaretFallsBackToLineRectanglesThenTheLastGoodOneThenThePointer) {

@@ -374,6 +374,24 @@ void synchronousCases(Instance& instance, Harness& h, InputContext* ic) {
         CHECK(KolmiraSettings::candidateOrientation() == CandidateOrientation::horizontal);
         CHECK(!KolmiraSettings::phoneticOnlyMode());
         CHECK_EQ(orientation(), std::string("Horizontal"));
+
+        // Casual typing: on unless set, switched from the page and the menu.
+        KolmiraSettings::defaults().remove(KolmiraSettings::casualTypingKey);
+        auto casual = [&] {
+            RawConfig raw;
+            addon->getConfig()->save(raw);
+            auto value = raw.valueByPath("CasualTyping");
+            return value ? *value : std::string("(none)");
+        };
+        CHECK_EQ(casual(), std::string("True"));
+        RawConfig off;
+        off.setValueByPath("CasualTyping", "False");
+        addon->setConfig(off);
+        CHECK(!KolmiraSettings::casualTyping());
+        CHECK(KolmiraSettings::candidateOrientation() == CandidateOrientation::horizontal);
+        h.action("kolmira-casual-typing")->activate(ic);
+        CHECK(KolmiraSettings::casualTyping());
+        KolmiraSettings::defaults().set(KolmiraSettings::casualTypingKey, false);  // as the later cases expect
     });
 
     runCase("menu: companion missing is logged", [&] {
@@ -402,6 +420,9 @@ int main() {
     setenv("HOME", (scratch / "home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
+    // The key, list and paging cases below follow the scheme's own order;
+    // the configuration case switches casual typing back on.
+    kolmira::KolmiraSettings::defaults().set(kolmira::KolmiraSettings::casualTypingKey, false);
     Log::setLogStream(logged);
     Log::setLogRule("default=4");
 

@@ -1,0 +1,268 @@
+#include "engine/casual/casual_search.h"
+#include "engine/casual/learned_words.h"
+#include "engine/casual/word_frequency.h"
+#include "engine/phonetic/method.h"
+#include "engine/phonetic/suggestion.h"
+#include "engine/tests/core_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace zorel {
+namespace {
+
+using testing::key;
+using testing::TempDir;
+using testing::write_file;
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> texts(const std::vector<Rank>& ranks) {
+    std::vector<std::string> out;
+    for (const Rank& r : ranks) out.push_back(r.text());
+    return out;
+}
+
+std::size_t position(const std::vector<std::string>& list, const std::string& text) {
+    return static_cast<std::size_t>(std::find(list.begin(), list.end(), text) - list.begin());
+}
+
+// The builder typed key by key, as the phonetic method asks.
+class CasualBuilder : public ::testing::Test {
+protected:
+    CasualBuilder() {
+        config.set_phonetic_suggestion(true);
+        config.set_suggestion_include_english(true);
+        config.set_casual_typing(true);
+    }
+
+    PhoneticSuggestion::Result type(PhoneticSuggestion& builder, std::string_view word, const Config& with,
+                                    const LearnedWords* learned = nullptr) {
+        PhoneticSuggestion::Result result;
+        for (std::size_t end = 1; end <= word.size(); ++end)
+            result = builder.suggest(word.substr(0, end), data, selections, with, learned);
+        return result;
+    }
+    std::vector<std::string> list(std::string_view word) {
+        PhoneticSuggestion builder;
+        return texts(type(builder, word, config).ranks);
+    }
+
+    Data data;
+    StringMap selections;
+    Config config;
+};
+
+TEST_F(CasualBuilder, PutsTheWordPeopleMeanFirst) {
+    struct Case {
+        std::string typed, wanted;
+        std::size_t at_most;  // 0: first
+    };
+    for (const auto& c : std::vector<Case>{
+             {"tomake", "তোমাকে", 0},   // the common word over a rare spelling
+             {"Ami", "আমি", 0},         // a capital at the start of a sentence
+             {"tumi", "তুমি", 0},
+             {"boite", "বইতে", 0},
+             {"dekhi", "দেখি", 0},
+             {"kmn", "কেমন", 0},        // vowels left out
+             {"tmr", "তোমার", 0},
+             {"onno", "অন্য", 0},        // a doubled letter for a ya-phala
+             {"kothai", "কোথায়", 8},     // i for য় at the end (কথাই is a word too)
+             {"ase", "আছে", 8},         // s for ছ (আসে is a word too)
+         }) {
+        const auto found = list(c.typed);
+        EXPECT_LE(position(found, c.wanted), c.at_most) << c.typed << ": " << (found.empty() ? "" : found.front());
+    }
+}
+
+TEST_F(CasualBuilder, MadeUpSuffixJoinsStayBelowRealWords) {
+    // A root joined with a suffix that neither the word list nor the
+    // frequency table knows (তুমই, দেখই) is offered after every real word.
+    for (const std::string typed : {"tumi", "bhalo", "dekhi", "boite", "kothagulo"}) {
+        PhoneticSuggestion builder;
+        const auto ranks = type(builder, typed, config).ranks;
+        bool made_up_seen = false;
+        for (const Rank& r : ranks) {
+            if (r.kind() != RankKind::Scored) continue;  // autocorrect (Leading) is vouched for
+            const bool real = builtin_words().contains(r.text()) || WordFrequency::builtin().level(r.text()) > 0;
+            if (!real) made_up_seen = true;
+            else EXPECT_FALSE(made_up_seen) << typed << ": " << r.text() << " below a made-up form";
+        }
+    }
+}
+
+TEST_F(CasualBuilder, EmojiComeAfterTheWordsExceptForAnEmoticon) {
+    for (const std::string typed : {"ekta", "shesh", "taka", "bari"}) {
+        PhoneticSuggestion builder;
+        const auto ranks = type(builder, typed, config).ranks;
+        ASSERT_FALSE(ranks.empty());
+        EXPECT_EQ(ranks.front().kind() == RankKind::Emoji, false) << typed;
+        std::size_t emoji_on_first_page = 0;
+        for (std::size_t i = 0; i < std::min<std::size_t>(ranks.size(), 9); ++i)
+            emoji_on_first_page += ranks[i].kind() == RankKind::Emoji;
+        EXPECT_LE(emoji_on_first_page, 2u) << typed;
+    }
+    const auto smiley = list(":)");
+    ASSERT_FALSE(smiley.empty());
+    EXPECT_EQ(smiley.front(), "😃");
+}
+
+TEST_F(CasualBuilder, TheRememberedChoiceStandsFirst) {
+    selections.emplace("kotha", "কোঠা");
+    PhoneticSuggestion builder;
+    const auto result = type(builder, "kotha", config);
+    EXPECT_EQ(result.ranks.front().text(), "কোঠা");
+    EXPECT_EQ(result.previous_selection, 0u);
+}
+
+TEST_F(CasualBuilder, TurnedOffGivesTheSchemeListsUnchanged) {
+    // One builder switches casual typing on and off word by word; its lists
+    // with it off must be those of a builder that never had it on.
+    Config plain = config;
+    plain.set_casual_typing(false);
+    LearnedWords learned;
+    PhoneticSuggestion never, toggled;
+    std::ifstream corpus(std::string(KOLMIRA_SOURCE_DIR) + "/bench/engine/corpus/real.txt");
+    std::string word;
+    std::vector<std::string> words{"Ami", "tmr", "kothai", "ami,", "\"bhalo\"", ":)", "taka", "phone", "123"};
+    for (int i = 0; i < 400 && corpus >> word; ++i) words.push_back(word);
+    for (const std::string& w : words) {
+        type(toggled, w, config, &learned);
+        const auto expected = type(never, w, plain);
+        const auto got = type(toggled, w, plain, &learned);
+        ASSERT_EQ(texts(got.ranks), texts(expected.ranks)) << w;
+        ASSERT_EQ(got.previous_selection, expected.previous_selection) << w;
+    }
+}
+
+TEST_F(CasualBuilder, DigitsSignsAndOverlongWordsKeepTheSchemeList) {
+    Config plain = config;
+    plain.set_casual_typing(false);
+    for (const std::string& typed : std::vector<std::string>{"123", "a1b", "k`a", std::string(40, 'k') + "ami", "-", "..."}) {
+        PhoneticSuggestion casual_builder, plain_builder;
+        EXPECT_EQ(texts(type(casual_builder, typed, config).ranks), texts(type(plain_builder, typed, plain).ranks))
+            << typed;
+    }
+}
+
+TEST(CasualSearch, CountsTheChatStepsUsed) {
+    const auto matches = CasualSearch::builtin().search("tmr", 3);
+    auto cost_of = [&](const std::string& text) {
+        for (const auto& m : matches)
+            if (m.text == text) return static_cast<int>(m.cost);
+        return -1;
+    };
+    EXPECT_EQ(cost_of("তোমার"), 2);  // two vowel signs left out
+    const auto plain = CasualSearch::builtin().search("ami", 3);
+    EXPECT_TRUE(std::any_of(plain.begin(), plain.end(),
+                            [](const CasualMatch& m) { return m.text == "আমি" && m.cost == 0; }));
+    // A cheaper limit reaches less.
+    const auto narrow = CasualSearch::builtin().search("tmr", 1);
+    EXPECT_TRUE(std::none_of(narrow.begin(), narrow.end(), [](const CasualMatch& m) { return m.text == "তোমার"; }));
+}
+
+TEST(WordFrequency, KnowsCommonWordsAndNothingElse) {
+    const WordFrequency& table = WordFrequency::builtin();
+    EXPECT_GT(table.level("আমি"), table.level("তমাকে"));
+    EXPECT_GT(table.level("তোমাকে"), 0);
+    EXPECT_EQ(table.level("hello"), 0);
+    EXPECT_EQ(table.level(""), 0);
+}
+
+// Learning through the phonetic method, over a private user directory.
+class Learning : public ::testing::Test {
+protected:
+    Learning() {
+        EXPECT_TRUE(config.set_layout_file_path("tenvo_phonetic"));
+        EXPECT_TRUE(config.set_user_dir(dir.path().string()));
+        config.set_phonetic_suggestion(true);
+        config.set_casual_typing(true);
+    }
+    Suggestion type(PhoneticMethod& method, std::string_view text) {
+        Suggestion last;
+        for (char c : text) last = method.get_suggestion(key(c), 0, 0, data, config);
+        return last;
+    }
+    std::string path() const { return config.get_user_word_frequency(); }
+
+    TempDir dir;
+    Config config;
+    Data data;
+};
+
+TEST_F(Learning, AWordCommittedTwiceComesFirst) {
+    PhoneticMethod method(config);
+    const auto before = type(method, "kotha").get_suggestions();
+    const std::size_t at = position(before, "কোঠা");
+    ASSERT_LT(at, before.size());
+    ASSERT_GT(at, 0u);
+    method.candidate_committed(at, config);
+    // A similar spelling offers it too; commit it there.
+    auto again = type(method, "kothaa").get_suggestions();
+    std::size_t second = position(again, "কোঠা");
+    if (second == again.size()) {
+        again = type(method, "kotha").get_suggestions();
+        second = position(again, "কোঠা");
+    }
+    ASSERT_LT(second, again.size());
+    method.candidate_committed(second, config);
+
+    PhoneticMethod fresh(config);  // a new session reads the file
+    fresh.candidate_committed(0, config);
+    EXPECT_EQ(type(fresh, "kotha").get_suggestions().front(), "কোঠা");
+    EXPECT_TRUE(fs::exists(path()));
+}
+
+TEST_F(Learning, BadFilesAreKeptAsideAndTypingGoesOn) {
+    for (const std::string& content : {std::string("{\"আমি\":"), std::string("[1,2]"), std::string()}) {
+        TempDir other;
+        ASSERT_TRUE(config.set_user_dir(other.path().string()));
+        write_file(path(), content);
+        PhoneticMethod method(config);
+        const auto list = type(method, "ami").get_suggestions();
+        EXPECT_EQ(list.front(), "আমি");
+        method.candidate_committed(0, config);
+        std::size_t aside = 0;
+        for (const auto& entry : fs::directory_iterator(other.path()))
+            aside += entry.path().filename().string().find("word-frequency.json.corrupt") == 0;
+        EXPECT_EQ(aside, 1u) << content;
+        LearnedWords reread;
+        reread.load(path());
+        EXPECT_EQ(reread.count("আমি"), 1u);
+    }
+}
+
+TEST_F(Learning, EntriesThatAreNotCountsAreSkipped) {
+    write_file(path(), R"({"আমি":"3","তুমি":"x","সে":"-1","ও":"0"})");
+    LearnedWords words;
+    words.load(path());
+    EXPECT_EQ(words.count("আমি"), 3u);
+    EXPECT_EQ(words.count("তুমি"), 0u);
+    EXPECT_EQ(words.count("সে"), 0u);
+    EXPECT_EQ(words.count("ও"), 0u);
+}
+
+TEST_F(Learning, AnUnwritableDirectoryLosesNothingButTheFile) {
+    ASSERT_TRUE(config.set_user_dir(dir.path().string()));
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    LearnedWords words;
+    words.record("আমি", path());
+    words.record("আমি", path());
+    EXPECT_EQ(words.count("আমি"), 2u);
+    fs::permissions(dir.path(), fs::perms::owner_all);
+}
+
+TEST_F(Learning, OnlyBengaliWordsAreCounted) {
+    PhoneticMethod method(config);
+    const auto list = type(method, "ami").get_suggestions();
+    method.candidate_committed(position(list, "ami"), config);  // the Roman text itself
+    EXPECT_FALSE(fs::exists(path()));
+}
+
+}  // namespace
+}  // namespace zorel
