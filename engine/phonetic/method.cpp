@@ -2,6 +2,8 @@
 
 #include "engine/utility.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace zorel {
@@ -98,13 +100,17 @@ void PhoneticMethod::save_selections(const std::string& path, const std::string&
         case LoadedTable::Status::Unreadable:
         case LoadedTable::Status::Corrupt:
             // Never write over something we could not read.
-            if (!move_aside(path)) return;
+            if (!move_aside(path)) {
+                last_save_error_ = path + ": " + std::strerror(errno);
+                return;
+            }
             break;
     }
     // A failed write (missing or read-only directory) leaves the old file
     // and keeps the choices in memory; typing goes on.
     selections_identity_.reset();
-    if (save_string_table(path, selections_)) selections_identity_ = file_identity(path);
+    last_save_error_.clear();
+    if (save_string_table(path, selections_, &last_save_error_)) selections_identity_ = file_identity(path);
 }
 
 void PhoneticMethod::update_engine(const Config& config) {

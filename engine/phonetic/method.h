@@ -31,6 +31,7 @@ public:
     void update_engine(const Config& config) override;
     bool ongoing_input_session() const override { return !buffer_.empty(); }
     void finish_input_session() override { buffer_.clear(); }
+    std::string last_save_error() const override { return last_save_error_; }
     Suggestion backspace_event(bool ctrl, const Data& data, const Config& config) override;
 
     // The result for the current buffer.
@@ -45,6 +46,7 @@ private:
     // may have written to the file since we read it; `chosen` is the key
     // just recorded, whose new value wins.
     void save_selections(const std::string& path, const std::string& chosen);
+    std::string last_save_error_;
 
     std::string buffer_;
     PhoneticSuggestion suggestion_;
