@@ -8,12 +8,8 @@ namespace kolmira {
 std::string spellDictionaryPath() {
     if (const char* chosen = std::getenv("KOLMIRA_SPELL_DICTIONARY"); chosen && *chosen)
         return chosen;
-    const std::string installed = KOLMIRA_DATA_INSTALL_DIR "/data/dictionary.json";
-    std::error_code error;
-    if (std::filesystem::exists(installed, error)) return installed;
-    const std::string inTree = KOLMIRA_SOURCE_DIR "/data/dictionary.json";
-    if (std::filesystem::exists(inTree, error)) return inTree;
-    return installed;  // missing: the load reports it
+    // The installed list only: a checker never guesses at a source tree.
+    return KOLMIRA_DATA_INSTALL_DIR "/data/dictionary.json";
 }
 
 const KolmiraSpellServerDelegate& spellServerDelegate() {
