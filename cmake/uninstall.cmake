@@ -3,11 +3,22 @@
 # prefix), the directories of Kolmira's own left empty, and Kolmira's lines
 # of Enchant's ordering file (the file goes when nothing else is left in it).
 #   cmake -DMANIFEST=<build>/install_manifest.txt -DORDERING=/etc/enchant/enchant.ordering -P uninstall.cmake
-# DESTDIR is honoured for the ordering file as the install honours it.
+# DESTDIR is honoured as the install honours it.
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "No install manifest at ${MANIFEST}: nothing was installed from this build")
 endif()
-file(STRINGS "${MANIFEST}" files)
+file(STRINGS "${MANIFEST}" listed)
+# The manifest names the files as installed; under DESTDIR they are there.
+set(files)
+foreach(file IN LISTS listed)
+  if(DEFINED ENV{DESTDIR} AND NOT "$ENV{DESTDIR}" STREQUAL "")
+    string(FIND "${file}" "$ENV{DESTDIR}" at)
+    if(NOT at EQUAL 0)
+      set(file "$ENV{DESTDIR}${file}")
+    endif()
+  endif()
+  list(APPEND files "${file}")
+endforeach()
 set(dirs)
 foreach(file IN LISTS files)
   if(EXISTS "${file}" OR IS_SYMLINK "${file}")
@@ -21,12 +32,12 @@ list(REMOVE_DUPLICATES dirs)
 foreach(dir IN LISTS dirs)
   # Only directories that are Kolmira's own, deepest first.
   while(dir MATCHES "/kolmira(/|$)")
-    file(GLOB left "${dir}/*")
+    file(GLOB left LIST_DIRECTORIES true "${dir}/*" "${dir}/.*")
     if(left OR NOT IS_DIRECTORY "${dir}")
       break()
     endif()
     message(STATUS "Removing: ${dir}")
-    file(REMOVE "${dir}")
+    file(REMOVE_RECURSE "${dir}")  # empty, as just checked
     get_filename_component(dir "${dir}" DIRECTORY)
   endwhile()
 endforeach()
