@@ -95,6 +95,11 @@ std::string KolmiraInputController::getUserDataDir() {
 }
 
 std::string KolmiraInputController::userDirProblem(const std::string& dir) {
+    // A missing directory is made here, so that the reason it cannot be
+    // (a read-only home: permission denied) is the one told.
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) return dir + ": " + error.message();
     struct stat info {};
     if (::stat(dir.c_str(), &info) != 0) return dir + ": " + std::strerror(errno);
     if (!S_ISDIR(info.st_mode)) return dir + ": " + std::strerror(ENOTDIR);

@@ -65,8 +65,8 @@ public:
     // $XDG_DATA_HOME/kolmira (~/.local/share/kolmira), created when missing;
     // a failure to create it is ignored here (see `userDirProblem`).
     static std::string getUserDataDir();
-    // Why choices cannot be kept in `dir`: it is missing or not a writable
-    // directory. Empty when it is fine.
+    // Why choices cannot be kept in `dir`: it cannot be made, or is not a
+    // writable directory. Empty when it is fine (made when missing).
     static std::string userDirProblem(const std::string& dir);
 
     // Read-only views for front ends and tests.
