@@ -38,6 +38,7 @@ struct SpellOptions {
     bool all = false;
     bool json = false;
     bool verbose = false;
+    bool plainOrder = false;
 };
 
 // The checker's log is for the provider's host; here it shows on request,
@@ -84,15 +85,28 @@ std::string readText(const SpellOptions& options) {
     return text;
 }
 
+// A list that cannot be used ends the command with status 2: an empty
+// checker would report every Bengali word as misspelled. Without a list
+// chosen, the program's own (see data_location.h).
 std::unique_ptr<kolmira::KolmiraSpellServerDelegate> loadChecker(const SpellOptions& options) {
-    if (options.dictionary.empty()) {
+    std::string list = options.dictionary;
+    if (list.empty()) {
         const char* chosen = std::getenv("KOLMIRA_SPELL_DICTIONARY");
-        const std::string path = chosen && *chosen ? kolmira::spellDictionaryPath()
-                                                   : kolmira::cli::data_location().dictionary.string();
-        return std::make_unique<kolmira::KolmiraSpellServerDelegate>(path);
+        list = chosen && *chosen ? kolmira::spellDictionaryPath() : kolmira::cli::data_location().dictionary.string();
     }
-    return std::make_unique<kolmira::KolmiraSpellServerDelegate>(options.dictionary,
-                                                                 options.dictionary);
+    auto checker =
+        options.dictionary.empty()
+            ? std::make_unique<kolmira::KolmiraSpellServerDelegate>(kolmira::spellFilesFor(list))
+            : std::make_unique<kolmira::KolmiraSpellServerDelegate>(kolmira::spellFilesFor(list), list);
+    if (!checker->loaded()) {
+        std::cerr << "kolmira spell: cannot use the word list " << checker->loadError() << '\n';
+        throw kolmira::cli::ExitStatus{2};
+    }
+    return checker;
+}
+
+kolmira::GuessOrder guessOrder(const SpellOptions& options) {
+    return options.plainOrder ? kolmira::GuessOrder::Plain : kolmira::spellGuessOrder();
 }
 
 std::string joinGuesses(const std::vector<std::string>& guesses) {
@@ -117,7 +131,7 @@ void runCheck(const SpellOptions& options) {
         auto add = [&](kolmira::TextRange range, bool guesses) {
             const std::string word = kolmira::toUtf8(std::u16string_view(utf16).substr(range.location, range.length));
             nlohmann::json entry{{"word", word}, {"offset", range.location}, {"length", range.length}};
-            if (guesses) entry["guesses"] = checker->suggestGuesses(word);
+            if (guesses) entry["guesses"] = checker->suggestGuesses(word, guessOrder(options));
             misspelled.push_back(std::move(entry));
         };
         if (options.all) {
@@ -142,7 +156,7 @@ void runCheck(const SpellOptions& options) {
             ++misspelled;
             const std::string word = kolmira::toUtf8(std::u16string_view(utf16).substr(range.location, range.length));
             std::cout << word << " (" << where(utf16, range)
-                      << "): " << joinGuesses(checker->suggestGuesses(word)) << '\n';
+                      << "): " << joinGuesses(checker->suggestGuesses(word, guessOrder(options))) << '\n';
             return true;
         });
         if (misspelled == 0) std::cout << "No misspelled word.\n";
@@ -167,7 +181,7 @@ void runSuggest(const SpellOptions& options) {
     quietLog(options.verbose);
     const auto checker = loadChecker(options);
     for (const auto& word : options.words) {
-        std::cout << word << ": " << joinGuesses(checker->suggestGuesses(word)) << '\n';
+        std::cout << word << ": " << joinGuesses(checker->suggestGuesses(word, guessOrder(options))) << '\n';
     }
 }
 
@@ -179,6 +193,9 @@ void setup_spell(CLI::App& app) {
                       "Word list to use (a JSON object of arrays of strings)")
         ->check(CLI::ExistingFile);
     spell->add_flag("--verbose", options->verbose, "Show the checker's log lines (words loaded)");
+    spell->add_flag("--plain-order", options->plainOrder,
+                    "Order guesses by edit distance, length and text only "
+                    "(also KOLMIRA_SPELL_GUESS_ORDER=plain)");
 
     CLI::App* check = spell->add_subcommand(
         "check", "Find the first misspelled word (exit status 1 when there is one)");
