@@ -288,12 +288,26 @@ TEST_F(ControllerTest, ArrowsTurnPagesWhenThereAreSeveralAndDigitsCountFromThePa
 // On the last page Down, and on the first Up, cannot turn the page: they
 // step one candidate, so every candidate can be reached by the arrows.
 TEST_F(ControllerTest, ArrowsStepOneCandidateWhereThePageCannotTurn) {
-    start();
-    type("kor");
-    auto list = shown();
+    // A word whose list has two pages, the last with two candidates at least
+    // (wider letters put fewer candidates on a page).
+    std::vector<std::string> list;
+    std::size_t secondPage = 0;
+    auto twoPages = [&] {
+        return controller->candidatePanel()->pageCount() == 2 && list.size() >= secondPage + 2;
+    };
+    for (double advance : {0.1, 0.2, 0.3, 0.5, 0.8}) {
+        start(false, advance);
+        for (const char* word : {"kor", "ami", "ko", "ba"}) {
+            type("<Esc>");
+            type(word);
+            list = shown();
+            secondPage = static_cast<std::size_t>(controller->candidatePanel()->visiblePageRange().upper);
+            if (twoPages()) break;
+        }
+        if (twoPages()) break;
+    }
     ASSERT_EQ(controller->candidatePanel()->pageCount(), 2);
-    const auto secondPage = static_cast<std::size_t>(controller->candidatePanel()->visiblePageRange().upper);
-    ASSERT_GE(list.size(), secondPage + 2);  // the last page has two candidates at least
+    ASSERT_GE(list.size(), secondPage + 2);
 
     type("<Down>");
     EXPECT_EQ(controller->selectedIndex(), secondPage);
