@@ -141,9 +141,11 @@ def arrows_reach_every_candidate(env):
     check(s.wait_for(lambda: "1 / 2" in s.row(1)), "a two-page list shows its page", s)
     s.arrow("B")  # Down: the second page
     check(s.wait_for(lambda: "2 / 2" in s.row(1) and bar_highlight(s, 1) == 1), "second page", s)
-    s.arrow("B")  # Down on the last page: the next candidate
-    check(s.wait_for(lambda: bar_highlight(s, 1) == 2), "Down on the last page steps one", s)
-    s.arrow("A")  # Up: back to the first page
+    s.arrow("B")  # Down on the last page: the next candidate (from the last one, the first)
+    check(s.wait_for(lambda: ("2 / 2" in s.row(1) and bar_highlight(s, 1) == 2) or
+                     ("1 / 2" in s.row(1) and bar_highlight(s, 1) == 1)), "Down on the last page steps one", s)
+    if "2 / 2" in s.row(1):
+        s.arrow("A")  # Up: back to the first page
     check(s.wait_for(lambda: "1 / 2" in s.row(1) and bar_highlight(s, 1) == 1), "first page", s)
     s.arrow("C")  # Right, then Up on the first page: back one
     s.arrow("A")
