@@ -41,6 +41,11 @@ bool ZorelContext::ongoing_input_session() const {
     return (*method)->ongoing_input_session();
 }
 
+std::string ZorelContext::last_save_error() const {
+    auto method = method_.shared();
+    return (*method)->last_save_error();
+}
+
 void ZorelContext::finish_input_session() {
     auto method = method_.exclusive();
     (*method)->finish_input_session();

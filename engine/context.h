@@ -34,6 +34,8 @@ public:
     void candidate_committed(std::size_t index);
     bool ongoing_input_session() const;
     void finish_input_session();
+    // Why the last write of a user file failed; empty when it did not.
+    std::string last_save_error() const;
 
     // A different layout replaces the method (dropping what was typed); the
     // same layout lets the method refresh itself. The new configuration is

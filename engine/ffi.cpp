@@ -189,6 +189,13 @@ bool zorel_context_ongoing_input_session(ZorelContext* context) {
     return context_of(context).ongoing_input_session();
 }
 
+char* zorel_context_last_save_error(ZorelContext* context) {
+    return guarded([&]() -> char* {
+        const std::string error = context_of(context).last_save_error();
+        return error.empty() ? nullptr : copy_string(error);
+    });
+}
+
 void zorel_context_finish_input_session(ZorelContext* context) {
     guarded([&] { context_of(context).finish_input_session(); });
 }

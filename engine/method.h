@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace zorel {
 
@@ -30,6 +31,9 @@ public:
     virtual void finish_input_session() = 0;
     // Backspace; `ctrl` deletes the whole typed word.
     virtual Suggestion backspace_event(bool ctrl, const Data& data, const Config& config) = 0;
+    // Why the last write of a user file failed (its path and the system's
+    // reason); empty when the last write succeeded or none was needed.
+    virtual std::string last_save_error() const { return {}; }
 };
 
 }  // namespace zorel

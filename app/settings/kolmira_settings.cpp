@@ -17,10 +17,20 @@ SettingsStore& KolmiraSettings::defaults() {
     // Function-local statics are initialised once, even under concurrent
     // first calls.
     static const std::unique_ptr<SettingsStore> store = [] {
-        auto suite = SettingsStore::openFile(directory() / (std::string(suiteName) + ".json"));
+        auto suite = SettingsStore::openFile(directory() / (std::string(suiteName) + ".json"), &openProblemText());
         return suite ? std::move(suite) : SettingsStore::inMemory();
     }();
     return *store;
+}
+
+std::string& KolmiraSettings::openProblemText() {
+    static std::string problem;
+    return problem;
+}
+
+const std::string& KolmiraSettings::openProblem() {
+    defaults();
+    return openProblemText();
 }
 
 ChangeNotifier& KolmiraSettings::notifier() {

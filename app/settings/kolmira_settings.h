@@ -29,8 +29,6 @@ public:
 
     static constexpr std::string_view phoneticOnlyModeKey = "KolmiraPhoneticOnlyMode";
     static constexpr std::string_view candidateOrientationKey = "KolmiraCandidateOrientation";
-    static constexpr std::string_view candidatesPerPageKey = "KolmiraCandidatesPerPage";
-    static constexpr std::string_view candidateFontSizeKey = "KolmiraCandidateFontSize";
     static constexpr std::string_view casualTypingKey = "KolmiraCasualTyping";
 
     // "<prefix>.settingsDidChange".
@@ -43,6 +41,9 @@ public:
     // The directory of the suite and of its notifications:
     // $XDG_CONFIG_HOME/kolmira.
     static std::filesystem::path directory();
+    // Why the shared store could not be opened (the path at fault and the
+    // system's reason); empty when it was.
+    static const std::string& openProblem();
 
     static bool phoneticOnlyMode();
     // Stores the value (even an unchanged one) and broadcasts the change.
@@ -67,6 +68,7 @@ public:
 
 private:
     static ChangeNotifier& notifier();
+    static std::string& openProblemText();
 };
 
 }  // namespace kolmira

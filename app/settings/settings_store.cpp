@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -35,6 +37,7 @@ private:
     int fd_ = -1;
 };
 
+// On failure errno holds the reason.
 bool writeAtomically(const fs::path& file, const std::string& contents) {
     std::string tmpl = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
     int fd = mkstemp(tmpl.data());
@@ -48,7 +51,11 @@ bool writeAtomically(const fs::path& file, const std::string& contents) {
     ok = ok && fchmod(fd, 0600) == 0 && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok) ok = ::rename(tmpl.c_str(), file.c_str()) == 0;
-    if (!ok) ::unlink(tmpl.c_str());
+    if (!ok) {
+        const int reason = errno;
+        ::unlink(tmpl.c_str());
+        errno = reason;
+    }
     return ok;
 }
 
@@ -66,15 +73,22 @@ void moveAside(const fs::path& file) {
 
 }  // namespace
 
-std::unique_ptr<SettingsStore> SettingsStore::openFile(const fs::path& file) {
+std::unique_ptr<SettingsStore> SettingsStore::openFile(const fs::path& file, std::string* problem) {
+    auto fail = [&](const fs::path& at, int reason) -> std::unique_ptr<SettingsStore> {
+        if (problem) *problem = at.string() + ": " + std::strerror(reason);
+        return nullptr;
+    };
     std::error_code ec;
     fs::path dir = file.parent_path();
-    if (dir.empty()) return nullptr;
+    if (dir.empty()) return fail(file, ENOENT);
     fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir, ec) || access(dir.c_str(), R_OK | W_OK | X_OK) != 0) return nullptr;
+    if (ec) return fail(dir, ec.value());
+    if (!fs::is_directory(dir, ec)) return fail(dir, ENOTDIR);
+    if (access(dir.c_str(), R_OK | W_OK | X_OK) != 0) return fail(dir, errno);
     auto status = fs::status(file, ec);
     if (fs::exists(status)) {
-        if (!fs::is_regular_file(status) || access(file.c_str(), R_OK | W_OK) != 0) return nullptr;
+        if (!fs::is_regular_file(status)) return fail(file, fs::is_directory(status) ? EISDIR : EINVAL);
+        if (access(file.c_str(), R_OK | W_OK) != 0) return fail(file, errno);
     }
     return std::unique_ptr<SettingsStore>(new SettingsStore(file));
 }
@@ -171,9 +185,16 @@ bool SettingsStore::modify(const std::function<void(json&)>& change) {
     if (corrupt) moveAside(path_);
     change(values);
     bool ok = writeAtomically(path_, values.dump(2) + "\n");
+    const std::string error = ok ? std::string() : path_.string() + ": " + std::strerror(errno);
     std::lock_guard lock(mutex_);
+    lastWriteError_ = error;
     cachedStamp_.reset();  // the next read looks at the file again
     return ok;
+}
+
+std::string SettingsStore::lastWriteError() const {
+    std::lock_guard lock(mutex_);
+    return lastWriteError_;
 }
 
 bool SettingsStore::set(std::string_view key, const json& value) {

@@ -21,8 +21,10 @@ public:
     // The store kept in `file`. Its directory is created when missing.
     // Gives null when the store cannot be opened: the directory cannot be
     // made or written, or the path is taken by something that is not a
-    // readable regular file.
-    static std::unique_ptr<SettingsStore> openFile(const std::filesystem::path& file);
+    // readable regular file. `problem`, when given, then receives the path
+    // at fault and the system's reason.
+    static std::unique_ptr<SettingsStore> openFile(const std::filesystem::path& file,
+                                                   std::string* problem = nullptr);
     // A store of this process only, kept in memory.
     static std::unique_ptr<SettingsStore> inMemory();
 
@@ -41,6 +43,9 @@ public:
     // values are then unchanged.
     bool set(std::string_view key, const nlohmann::json& value);
     bool remove(std::string_view key);
+    // Why the last write failed (the file and the system's reason); empty
+    // when it succeeded.
+    std::string lastWriteError() const;
 
     // The file, or empty for a store in memory.
     const std::filesystem::path& path() const { return path_; }
@@ -70,6 +75,7 @@ private:
     mutable nlohmann::json cached_ = nlohmann::json::object();
     mutable std::optional<FileStamp> cachedStamp_;
     mutable bool cachedCorrupt_ = false;
+    std::string lastWriteError_;
 };
 
 }  // namespace kolmira

@@ -20,9 +20,8 @@ bool present(const std::filesystem::path& path) {
 std::string spellDictionaryPath() {
     if (const char* chosen = std::getenv("KOLMIRA_SPELL_DICTIONARY"); chosen && *chosen)
         return chosen;
-    if (present(installedList)) return installedList;
-    if (present(inTreeList)) return inTreeList;
-    return installedList;  // missing: the load reports it
+    // The installed list only: a checker never guesses at a source tree.
+    return installedList;
 }
 
 SpellFiles spellFilesFor(const std::string& wordList) {

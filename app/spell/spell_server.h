@@ -12,8 +12,7 @@
 namespace kolmira {
 
 // The word list the service loads: $KOLMIRA_SPELL_DICTIONARY when set, else
-// the installed "kolmira/data/dictionary.json", else the source tree's
-// "data/dictionary.json" (in-tree builds).
+// the installed "kolmira/data/dictionary.json" of the configured prefix.
 std::string spellDictionaryPath();
 
 // The files for a word list: the prebuilt index installed or built with it

@@ -68,6 +68,10 @@ ZOREL_API ZorelSuggestion* zorel_context_backspace_event(ZorelContext* context, 
 ZOREL_API void zorel_context_candidate_committed(ZorelContext* context, size_t index);
 ZOREL_API bool zorel_context_ongoing_input_session(ZorelContext* context);
 ZOREL_API void zorel_context_finish_input_session(ZorelContext* context);
+/* Why the last write of a user file (the remembered choices) failed: its
+ * path and the system's reason, or null when it succeeded or none was due.
+ * Free with zorel_string_free. */
+ZOREL_API char* zorel_context_last_save_error(ZorelContext* context);
 
 /* Suggestion. */
 ZOREL_API void zorel_suggestion_free(ZorelSuggestion* suggestion);

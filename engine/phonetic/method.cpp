@@ -3,6 +3,8 @@
 #include "engine/utf8.h"
 #include "engine/utility.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace zorel {
@@ -109,8 +111,12 @@ void PhoneticMethod::save_selection(const std::string& path, const std::string& 
         selections_ = std::move(moved);
     }
     // A failed write (missing or read-only directory) keeps the choice in
-    // memory; typing goes on.
-    selections_->record(key, value);
+    // memory; typing goes on, and the reason is kept for the front end.
+    if (selections_->record(key, value)) {
+        last_save_error_.clear();
+    } else {
+        last_save_error_ = path + ": " + std::strerror(errno);
+    }
 }
 
 void PhoneticMethod::update_engine(const Config& config) {

@@ -230,10 +230,12 @@ PhoneticSuggestion::Result PhoneticSuggestion::suggest(std::string_view input, c
                         });
     if (casual) order_casually(word, preceding, trailing, data, learned);
 
-    const std::string chosen = preceding + earlier_choice(word, data, selections) + trailing;
+    // Without an earlier choice the first candidate is highlighted (the bare
+    // punctuation of an emoticon must not pass for one).
+    const std::string earlier = earlier_choice(word, data, selections);
     std::size_t index = 0;
-    for (std::size_t i = 0; i < ranked_.size(); ++i) {
-        if (ranked_[i].text() == chosen) {
+    for (std::size_t i = 0; !earlier.empty() && i < ranked_.size(); ++i) {
+        if (ranked_[i].text() == preceding + earlier + trailing) {
             index = i;
             break;
         }

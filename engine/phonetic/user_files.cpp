@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <stdlib.h>
 #include <string_view>
@@ -129,7 +130,7 @@ std::optional<std::string> move_aside(const std::string& path) {
     return std::nullopt;
 }
 
-bool save_string_table(const std::string& path, const StringMap& table) {
+bool save_string_table(const std::string& path, const StringMap& table, std::string* error) {
     std::string text;
     text.reserve(table.size() * 32 + 2);
     text.push_back('{');
@@ -144,15 +145,21 @@ bool save_string_table(const std::string& path, const StringMap& table) {
     // mkstemp makes the file readable by its owner only, which suits a
     // record of what the user types.
     std::string temporary = path + ".tmp-XXXXXX";
+    const auto fail = [&] {
+        if (error) *error = path + ": " + std::strerror(errno);
+        return false;
+    };
     const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return false;
+    if (fd < 0) return fail();
     // Flushed before the rename, so that after a power cut the name points
     // at either the old table or the whole new one.
     const bool written = write_all(fd, text) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int reason = errno;
         ::unlink(temporary.c_str());
-        return false;
+        errno = reason;
+        return fail();
     }
     return true;
 }

@@ -52,7 +52,8 @@ std::optional<FileTime> modification_time(const std::string& path);
 std::optional<std::string> move_aside(const std::string& path);
 
 // Writes `table` as compact JSON to a temporary file beside `path`, then
-// renames it over `path`. The old file stays intact when anything fails.
-bool save_string_table(const std::string& path, const StringMap& table);
+// renames it over `path`. The old file stays intact when anything fails;
+// `error`, when given, then receives the path and the system's reason.
+bool save_string_table(const std::string& path, const StringMap& table, std::string* error = nullptr);
 
 }  // namespace zorel

@@ -54,8 +54,9 @@ Chevron::Chevron(ChevronDirection direction, bool enabled_, std::function<void()
     setBody(std::make_unique<TapView>(std::move(action), enabled, std::move(box)));
 }
 
-Pager::Pager(bool canPrev_, bool canNext_, PageStepAction onStep, const Palette& palette)
-    : canPrev(canPrev_), canNext(canNext_) {
+Pager::Pager(bool canPrev_, bool canNext_, int page, int pageCount, PageStepAction onStep,
+             const Palette& palette)
+    : canPrev(canPrev_), canNext(canNext_), label(decimal(page) + " / " + decimal(pageCount)) {
     auto separator = padding({4, 2, 4, 6}, framed({.width = 1.0},
                                                  std::make_unique<FillView>(palette.primary.opacity(0.12))));
     auto arrows = vstack(0, HorizontalAlignment::center,
@@ -65,7 +66,9 @@ Pager::Pager(bool canPrev_, bool canNext_, PageStepAction onStep, const Palette&
                                std::make_unique<Chevron>(ChevronDirection::down, canNext,
                                                          [onStep] { if (onStep) onStep(+1); },
                                                          Chevron::Style::bar, palette)));
-    setBody(hstack(0, views(std::move(separator), padding({0, 0, 0, 4}, std::move(arrows)))));
+    setBody(hstack(0, views(std::move(separator),
+                            padding({0, 0, 0, 4}, kolmira::text(label, numberFont(10), palette.secondary)),
+                            padding({0, 0, 0, 4}, std::move(arrows)))));
 }
 
 VerticalPager::VerticalPager(bool canPrev_, bool canNext_, int page_, int pageCount_, PageStepAction onStep,
@@ -113,7 +116,9 @@ CandidateBar::CandidateBar(const CandidateModel& model, SelectAction onSelect, P
         content = framed({.minWidth = minimumListWidth, .alignment = HorizontalAlignment::leading},
                         vstack(1, HorizontalAlignment::leading, std::move(cells)));
     } else {
-        if (n > 1) cells.push_back(std::make_unique<Pager>(page > 0, page < n - 1, onPageStep, palette));
+        if (n > 1)
+            cells.push_back(std::make_unique<Pager>(page > 0, page < n - 1, page + 1, model.pageCount(),
+                                                    onPageStep, palette));
         content = hstack(itemSpacing, std::move(cells));
     }
 

@@ -53,13 +53,15 @@ public:
     const bool enabled;
 };
 
-// Page control at the end of the horizontal bar: a thin separator, then the
-// up and down arrows stacked.
+// Page control at the end of the horizontal bar: a thin separator, "page /
+// count", then the up and down arrows stacked.
 class Pager : public CompositeView {
 public:
-    Pager(bool canPrev, bool canNext, PageStepAction onStep, const Palette& palette);
+    Pager(bool canPrev, bool canNext, int page, int pageCount, PageStepAction onStep, const Palette& palette);
     const bool canPrev;
     const bool canNext;
+    // The text it shows, e.g. "2 / 3".
+    const std::string label;
 };
 
 // Page control under the vertical list: "page / count", then the arrows.

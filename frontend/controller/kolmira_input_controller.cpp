@@ -3,9 +3,15 @@
 #include "app/settings/candidate_orientation.h"
 #include "app/settings/xdg_paths.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 namespace kolmira {
 
@@ -68,6 +74,14 @@ KolmiraInputController::~KolmiraInputController() {
 }
 
 InputServer::ControllerFactory KolmiraInputController::factory(ControllerEnvironment environment) {
+    if (auto report = std::move(environment.onChoicesUnsaveable)) {
+        // Once for every controller of this factory: one message per front end.
+        environment.onChoicesUnsaveable = [report, told = std::make_shared<bool>(false)](
+                                              const std::string& message) {
+            if (std::exchange(*told, true)) return;
+            report(message);
+        };
+    }
     return [environment](InputServer& server, Client* client) -> std::unique_ptr<InputController> {
         return std::make_unique<KolmiraInputController>(&server, nullptr, client, environment);
     };
@@ -80,12 +94,31 @@ std::string KolmiraInputController::getUserDataDir() {
     return dir.string();
 }
 
+std::string KolmiraInputController::userDirProblem(const std::string& dir) {
+    // A missing directory is made here, so that the reason it cannot be
+    // (a read-only home: permission denied) is the one told.
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) return dir + ": " + error.message();
+    struct stat info {};
+    if (::stat(dir.c_str(), &info) != 0) return dir + ": " + std::strerror(errno);
+    if (!S_ISDIR(info.st_mode)) return dir + ": " + std::strerror(ENOTDIR);
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return dir + ": " + std::strerror(errno);
+    return {};
+}
+
+void KolmiraInputController::reportSaveProblem(const std::string& reason) {
+    if (environment_.onChoicesUnsaveable && !reason.empty())
+        environment_.onChoicesUnsaveable("Your choices cannot be saved: " + reason);
+}
+
 void KolmiraInputController::initializeEngine() {
     engineConfig_ = zorel_config_new();
     zorel_config_set_layout_file(engineConfig_, "tenvo_phonetic");
     zorel_config_set_database_dir(engineConfig_, environment_.databaseDir.c_str());
     std::string userDir =
         environment_.userDataDir.empty() ? getUserDataDir() : environment_.userDataDir;
+    reportSaveProblem(userDirProblem(userDir));
     zorel_config_set_user_dir(engineConfig_, userDir.c_str());
     zorel_config_set_phonetic_suggestion(engineConfig_, !KolmiraSettings::phoneticOnlyMode());
     zorel_config_set_suggestion_include_english(engineConfig_, true);
@@ -94,19 +127,57 @@ void KolmiraInputController::initializeEngine() {
 }
 
 void KolmiraInputController::rebuildEngine() {
-    if (engineCtx_ && ongoing()) zorel_context_finish_input_session(engineCtx_);
-    freeSuggestion();
-    hideCandidates();
-    selectedIndex_ = 0;
-    if (engineCtx_) {
-        zorel_context_free(engineCtx_);
-        engineCtx_ = nullptr;
-    }
-    if (engineConfig_) {
-        zorel_config_free(engineConfig_);
-        engineConfig_ = nullptr;
-    }
+    ZorelConfig* oldConfig = engineConfig_;
+    ZorelContext* oldContext = engineCtx_;
+    const bool wasComposing = oldContext && zorel_context_ongoing_input_session(oldContext);
+    engineConfig_ = nullptr;
+    engineCtx_ = nullptr;
     initializeEngine();
+
+    TextInputClient* owner = asTextInput(client());
+    ZorelSuggestion* replayed = wasComposing ? replaySession() : nullptr;
+    if (wasComposing && !ongoing()) {
+        // The new engine cannot carry the word: it is committed as it stood.
+        if (replayed) zorel_suggestion_free(replayed);
+        replayed = nullptr;
+        zorel_context_free(engineCtx_);
+        engineCtx_ = oldContext;
+        if (owner) commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *owner);
+        else zorel_context_finish_input_session(engineCtx_);
+        engineCtx_ = zorel_context_new_with_config(engineConfig_);
+        sessionKeys_.clear();
+    }
+    freeSuggestion();
+    if (oldContext) zorel_context_free(oldContext);
+    if (oldConfig) zorel_config_free(oldConfig);
+
+    currentSuggestion_ = replayed;
+    if (!replayed) {
+        hideCandidates();
+        selectedIndex_ = 0;
+        return;
+    }
+    // The same word under the new settings; the highlight stays where the
+    // user left it when the new list is long enough.
+    const std::size_t kept = selectedIndex_;
+    if (owner) refreshComposition(*owner);
+    const std::size_t count = candidateCount();
+    if (kept < count && kept != selectedIndex_) {
+        selectedIndex_ = kept;
+        if (owner) updateMarkedText(*owner);
+        if (candidatePanel_) candidatePanel_->selectCandidate(static_cast<int>(selectedIndex_));
+    }
+}
+
+ZorelSuggestion* KolmiraInputController::replaySession() {
+    ZorelSuggestion* last = nullptr;
+    for (const SessionKey& key : sessionKeys_) {
+        if (last) zorel_suggestion_free(last);
+        last = key.backspace ? zorel_context_backspace_event(engineCtx_, false)
+                             : zorel_get_suggestion_for_key(engineCtx_, key.code, key.shift ? 1 : 0,
+                                                            key.selection);
+    }
+    return last;
 }
 
 void KolmiraInputController::activateServer(Client* sender) {
@@ -182,6 +253,7 @@ bool KolmiraInputController::handleEvent(const KeyEvent* event, Client* sender) 
     case keycode::deleteKey:
         if (!ongoing()) return false;
         freeSuggestion();
+        sessionKeys_.push_back(SessionKey{0, false, 0, true});
         currentSuggestion_ = zorel_context_backspace_event(engineCtx_, false);
         if (ongoing()) {
             refreshComposition(*client);
@@ -268,6 +340,8 @@ bool KolmiraInputController::handleEvent(const KeyEvent* event, Client* sender) 
     freeSuggestion();
     // The engine carries the selection in 8 bits; a higher index is capped.
     const auto selection = static_cast<std::uint8_t>(std::min<std::size_t>(selectedIndex_, 255));
+    if (!ongoing()) sessionKeys_.clear();
+    sessionKeys_.push_back(SessionKey{code, shift, selection, false});
     currentSuggestion_ = zorel_get_suggestion_for_key(engineCtx_, code, shift ? 1 : 0, selection);
     if (ongoing()) {
         refreshComposition(*client);
@@ -343,11 +417,15 @@ void KolmiraInputController::showCandidates(TextInputClient& client) {
             if (auto* owner = asTextInput(controller->client()))
                 controller->commitCandidate(index, *owner);
         };
+        // A page arrow turns the page only; where there is none that way it
+        // is disabled and does nothing.
         candidatePanel_->onPageStep = [weak = self_.weak()](int delta) {
             auto* controller = lock(weak);
             if (!controller) return;
-            if (auto* owner = asTextInput(controller->client()))
-                controller->navigatePageOrCandidate(delta, *owner);
+            if (auto* owner = asTextInput(controller->client())) {
+                if (controller->candidatePanel_->pageCount() < 2) controller->stepCandidate(delta > 0, *owner);
+                else controller->turnPage(delta, *owner);
+            }
         };
     }
     std::size_t count = zorel_suggestion_get_length(currentSuggestion_);
@@ -369,6 +447,7 @@ void KolmiraInputController::commitCandidate(std::ptrdiff_t index, TextInputClie
             std::size_t i = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(index, 0)), count - 1);
             text = take(zorel_suggestion_get_suggestion(currentSuggestion_, i)).value_or(std::string());
             zorel_context_candidate_committed(engineCtx_, i);
+            if (auto error = take(zorel_context_last_save_error(engineCtx_))) reportSaveProblem(*error);
         }
         client.insertText(text, replacementNotFound);
         selectedIndex_ = 0;
@@ -386,15 +465,18 @@ void KolmiraInputController::stepCandidate(bool forward, TextInputClient& client
     if (candidatePanel_) candidatePanel_->selectCandidate(static_cast<int>(selectedIndex_));
 }
 
+bool KolmiraInputController::turnPage(int pageDelta, TextInputClient& client) {
+    if (!candidatePanel_ || candidatePanel_->pageCount() < 2) return false;
+    auto index = candidatePanel_->stepPage(pageDelta);
+    if (!index) return false;
+    selectedIndex_ = static_cast<std::size_t>(std::max(*index, 0));
+    updateMarkedText(client);
+    return true;
+}
+
 void KolmiraInputController::navigatePageOrCandidate(int pageDelta, TextInputClient& client) {
-    if (candidatePanel_ && candidatePanel_->pageCount() >= 2) {
-        if (auto index = candidatePanel_->stepPage(pageDelta)) {
-            selectedIndex_ = static_cast<std::size_t>(std::max(*index, 0));
-            updateMarkedText(client);
-        }
-        return;
-    }
-    stepCandidate(pageDelta > 0, client);
+    // A single page, or no page further that way: one candidate on, as Tab.
+    if (!turnPage(pageDelta, client)) stepCandidate(pageDelta > 0, client);
 }
 
 bool KolmiraInputController::isValidCursorRect(const Rect& rect) const {

@@ -18,6 +18,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +37,10 @@ struct ControllerEnvironment {
     std::string databaseDir;
     // The user's data directory; `getUserDataDir()` when empty.
     std::string userDataDir;
+    // Told, once for all the controllers of a factory, that the user's
+    // choices cannot be saved and why (the file or directory and the
+    // system's reason); typing goes on with the choices kept in memory.
+    std::function<void(const std::string& message)> onChoicesUnsaveable = {};
 };
 
 class KolmiraInputController final : public InputController {
@@ -51,13 +57,17 @@ public:
     bool handleEvent(const KeyEvent* event, Client* sender) override;
     std::vector<std::string> candidates(Client* sender) override;
 
-    // Drops the word being composed (without committing it) and the engine,
-    // and builds a new engine from the current settings.
+    // Builds a new engine from the current settings. The word being
+    // composed is typed again into the new engine and stays marked; should
+    // the new engine end it, the word is committed as the old one showed it.
     void rebuildEngine();
 
     // $XDG_DATA_HOME/kolmira (~/.local/share/kolmira), created when missing;
-    // a failure to create it is ignored.
+    // a failure to create it is ignored here (see `userDirProblem`).
     static std::string getUserDataDir();
+    // Why choices cannot be kept in `dir`: it cannot be made, or is not a
+    // writable directory. Empty when it is fine (made when missing).
+    static std::string userDirProblem(const std::string& dir);
 
     // Read-only views for front ends and tests.
     std::size_t selectedIndex() const { return selectedIndex_; }
@@ -71,7 +81,12 @@ public:
 
 private:
     void initializeEngine();
+    // Feeds the keys of the word being composed to a fresh engine; returns
+    // the last suggestion, or null when there was nothing to replay.
+    ZorelSuggestion* replaySession();
     void freeSuggestion();
+    // Passes a failed save of the engine's user files on to the front end.
+    void reportSaveProblem(const std::string& reason);
     void hideCandidates();
     bool inLonelySession() const;
     bool ongoing() const { return zorel_context_ongoing_input_session(engineCtx_); }
@@ -86,9 +101,21 @@ private:
     void showCandidates(TextInputClient& client);
     void commitCandidate(std::ptrdiff_t index, TextInputClient& client);
     void stepCandidate(bool forward, TextInputClient& client);
+    // Turns the page when there is one that way; false when not.
+    bool turnPage(int pageDelta, TextInputClient& client);
+    // The arrow keys: the page, or where it cannot turn, one candidate.
     void navigatePageOrCandidate(int pageDelta, TextInputClient& client);
     Rect getCursorRect(TextInputClient& client);
     bool isValidCursorRect(const Rect& rect) const;
+
+    // A key of the word being composed, kept to replay it into a rebuilt engine.
+    struct SessionKey {
+        std::uint16_t code;
+        bool shift;
+        std::uint8_t selection;
+        bool backspace;
+    };
+    std::vector<SessionKey> sessionKeys_;
 
     ZorelContext* engineCtx_ = nullptr;
     ZorelConfig* engineConfig_ = nullptr;

@@ -6,6 +6,7 @@
 #include "frontend/window/offscreen_window_system.h"
 #include "frontend/window/pango_text_measurer.h"
 
+#include <notifications_public.h>
 #include <fcitx-utils/log.h>
 #include <fcitx-utils/standardpath.h>
 #include <fcitx/addonmanager.h>
@@ -79,7 +80,8 @@ KolmiraEngine::KolmiraEngine(fcitx::Instance* instance)
       windowSystem_(makeWindowSystem()),
       server_("org.kolmira.inputmethod.Kolmira_Connection", "org.kolmira.inputmethod.Kolmira",
               KolmiraInputController::factory(ControllerEnvironment{
-                  windowSystem_, nullptr, std::string(KOLMIRA_DATA_INSTALL_DIR) + "/data", {}})),
+                  windowSystem_, nullptr, std::string(KOLMIRA_DATA_INSTALL_DIR) + "/data", {},
+                  [this](const std::string& message) { tellUnsaveable(message); }})),
       factory_([this](fcitx::InputContext& ic) { return new State(*this, &ic); }) {
     FCITX_INFO() << "Kolmira: starting build-" << buildId;
     FcitxMainQueue::instance().attach(&instance_->eventLoop());
@@ -191,10 +193,18 @@ void KolmiraEngine::syncPanel(State& state) {
     ic->updateUserInterface(fcitx::UserInterfaceComponent::InputPanel);
 }
 
+void KolmiraEngine::tellUnsaveable(const std::string& message) {
+    FCITX_WARN() << "Kolmira: " << message;
+    if (auto* notifications = this->notifications())
+        notifications->call<fcitx::INotifications::showTip>("kolmira-choices-unsaveable", "Kolmira", "kolmira",
+                                                            "Kolmira", message, -1);
+}
+
 void KolmiraEngine::refreshAll() {
     instance_->inputContextManager().foreach([this](fcitx::InputContext* ic) {
         State& state = stateFor(ic);
-        // A rebuilt engine has no word: its marked text goes too.
+        // A word the rebuilt engine could not carry was committed: its
+        // marked text goes too.
         if (!state.controller().composing() && !state.client().markedText().empty())
             state.client().setMarkedText(AttributedText{}, TextRange{0, 0}, replacementNotFound);
         syncPanel(state);

@@ -14,6 +14,8 @@
 
 #include <fcitx/action.h>
 #include <fcitx/addonfactory.h>
+#include <fcitx/addoninstance.h>
+#include <fcitx/addonmanager.h>
 #include <fcitx/inputcontextproperty.h>
 #include <fcitx/inputmethodengine.h>
 #include <fcitx/instance.h>
@@ -64,6 +66,10 @@ private:
     // Every context's preedit and candidates after the settings changed.
     void refreshAll();
     void setupActions();
+    // Tells the user that choices cannot be saved: the log, and a
+    // notification when Fcitx's notifications addon is there.
+    void tellUnsaveable(const std::string& message);
+    FCITX_ADDON_DEPENDENCY_LOADER(notifications, instance_->addonManager());
 
     fcitx::Instance* instance_;
     std::shared_ptr<WindowSystem> windowSystem_;

@@ -41,6 +41,7 @@ std::vector<BarLine> barLines(const CandidateModel& model) {
     const bool canNext = model.currentPage() < pages - 1;
     std::vector<BarLine> lines;
     auto number = [](int position) { return std::to_string(position + 1); };
+    const std::string pagePosition = " " + number(model.currentPage()) + " / " + std::to_string(pages) + " ";
     if (model.orientation() == CandidateOrientation::horizontal) {
         BarLine line;
         for (int i = range.lower; i < range.upper; ++i) {
@@ -51,7 +52,7 @@ std::vector<BarLine> barLines(const CandidateModel& model) {
                             selected ? cellStyle::selected : cellStyle::bar});
         }
         if (pages > 1) {
-            line.push_back({"│", cellStyle::barNumber});
+            line.push_back({"│" + pagePosition, cellStyle::barNumber});
             line.push_back({"▲", canPrev ? cellStyle::bar : cellStyle::disabled});
             line.push_back({"▼", canNext ? cellStyle::bar : cellStyle::disabled});
         }
@@ -66,8 +67,7 @@ std::vector<BarLine> barLines(const CandidateModel& model) {
                           selected ? cellStyle::selected : cellStyle::bar}});
     }
     if (pages > 1) {
-        lines.push_back({{" " + std::to_string(model.currentPage() + 1) + " / " + std::to_string(pages) + " ",
-                          cellStyle::barNumber},
+        lines.push_back({{pagePosition, cellStyle::barNumber},
                          {"▲", canPrev ? cellStyle::bar : cellStyle::disabled},
                          {"▼", canNext ? cellStyle::bar : cellStyle::disabled}});
     }

@@ -101,6 +101,9 @@ void TerminalEditor::keepCaretVisible() {
     const int rows = geometry_->textRows();
     if (caretRow < scrollTop_) scrollTop_ = caretRow;
     if (caretRow >= scrollTop_ + rows) scrollTop_ = caretRow - rows + 1;
+    // No blank rows under the text while earlier lines are off the top (a
+    // taller terminal after a resize shows them again).
+    scrollTop_ = std::min(scrollTop_, std::max(0, positions.back().row - rows + 1));
 }
 
 Rect TerminalEditor::rectForShownIndex(std::size_t index, bool empty) const {

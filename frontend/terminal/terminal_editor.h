@@ -61,7 +61,8 @@ public:
     std::size_t caretIndex() const { return cursor_ + markedCaret_; }
     // Positions of every character of `shownText` and of its end.
     std::vector<Position> layout() const;
-    // First document line on screen; kept so that the caret is visible.
+    // First document line on screen; kept so that the caret is visible and
+    // the screen as full of text as the caret allows.
     int scrollTop() const { return scrollTop_; }
     void keepCaretVisible();
     // The caret's cell rectangle in screen coordinates.

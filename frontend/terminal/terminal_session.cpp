@@ -77,11 +77,13 @@ private:
     termios saved_{};
 };
 
-std::string statusLine() {
+// The mode and the keys; a problem the user must know of takes the keys' place.
+std::string statusLine(const std::string& problem) {
     std::string mode = KolmiraSettings::phoneticOnlyMode() ? "phonetic only"
                        : KolmiraSettings::casualTyping()   ? "phonetic, casual typing"
                                                            : "phonetic";
-    return " Kolmira (" + mode + ")  Ctrl-D: finish and print  Ctrl-C: quit";
+    std::string line = " Kolmira (" + mode + ")  ";
+    return line + (problem.empty() ? "Ctrl-D: finish and print  Ctrl-C: quit" : problem);
 }
 
 }  // namespace
@@ -101,6 +103,8 @@ TerminalSessionResult runTerminalSession(const TerminalSessionOptions& options) 
                                                            std::make_shared<CellTextMeasurer>());
     TerminalEditor editor(&geometry);
     ControllerEnvironment environment{windows, nullptr, options.databaseDir, options.userDataDir};
+    std::string problem;
+    environment.onChoicesUnsaveable = [&problem](const std::string& message) { problem = message; };
     bool done = false;
     {
         InputServer server("org.kolmira.inputmethod.Kolmira_Connection", "org.kolmira.inputmethod.Kolmira",
@@ -110,13 +114,13 @@ TerminalSessionResult runTerminalSession(const TerminalSessionOptions& options) 
 
         auto render = [&] {
             windows->setPointerLocation(editor.caretRect().origin());
-            ScreenGrid grid = renderScreen(editor, controller.candidatePanel(), geometry, statusLine());
+            ScreenGrid grid = renderScreen(editor, controller.candidatePanel(), geometry, statusLine(problem));
             auto [column, row] = caretCell(editor);
             writeAll(fd, grid.toTerminal(column, row));
         };
 
-        // After the controllers rebuilt their engines: a word that was
-        // dropped is no longer shown.
+        // After the controllers rebuilt their engines (keeping the word being
+        // composed): the screen shows the new state.
         auto settingsToken = KolmiraSettings::observeChanges([&] {
             if (!controller.composing()) editor.dropMarkedText();
             render();
@@ -134,6 +138,7 @@ TerminalSessionResult runTerminalSession(const TerminalSessionOptions& options) 
             geometry = terminalSize(fd);
             windows->setScreens({geometry.screen()});
             editor.keepCaretVisible();
+            writeAll(fd, "\x1b[2J");  // what the terminal kept of the old size goes
             render();
         });
 

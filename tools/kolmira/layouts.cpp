@@ -2,6 +2,7 @@
 #include "layouts.h"
 
 #include "command.h"
+#include "data_location.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,10 +16,6 @@ namespace kolmira::cli {
 
 namespace {
 
-std::vector<std::filesystem::path> layout_dirs() {
-    return {std::filesystem::path(KOLMIRA_SOURCE_DIR) / "data" / "layouts",
-            std::filesystem::path(KOLMIRA_DATA_INSTALL_DIR) / "layouts"};
-}
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -39,20 +36,15 @@ std::string layout_name(const std::filesystem::path& path) {
 }  // namespace
 
 std::vector<ShippedLayout> shipped_layouts() {
-    for (const auto& dir : layout_dirs()) {
-        std::error_code error;
-        std::vector<ShippedLayout> found;
-        for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
-            const auto& path = entry.path();
-            if (path.extension() != ".json" || !entry.is_regular_file(error)) continue;
-            found.push_back({path.stem().string(), layout_name(path), path});
-        }
-        if (found.empty()) continue;
-        std::sort(found.begin(), found.end(),
-                  [](const auto& a, const auto& b) { return a.id < b.id; });
-        return found;
+    std::error_code error;
+    std::vector<ShippedLayout> found;
+    for (const auto& entry : std::filesystem::directory_iterator(data_location().layouts, error)) {
+        const auto& path = entry.path();
+        if (path.extension() != ".json" || !entry.is_regular_file(error)) continue;
+        found.push_back({path.stem().string(), layout_name(path), path});
     }
-    return {};
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    return found;
 }
 
 std::optional<std::filesystem::path> find_layout(const std::string& file_or_name) {
@@ -81,7 +73,8 @@ namespace {
 void run_layouts(bool paths) {
     const auto layouts = kolmira::cli::shipped_layouts();
     if (layouts.empty()) {
-        std::cerr << "kolmira layouts: no shipped layouts found\n";
+        std::cerr << "kolmira layouts: no shipped layouts found in "
+                  << kolmira::cli::data_location().layouts.string() << '\n';
         throw kolmira::cli::ExitStatus{1};
     }
     for (const auto& layout : layouts) {

@@ -17,9 +17,9 @@ namespace {
 using kolmira::CandidateOrientation;
 using kolmira::KolmiraSettings;
 
-constexpr std::array<std::string_view, 5> knownKeys{
-    KolmiraSettings::phoneticOnlyModeKey, KolmiraSettings::casualTypingKey, KolmiraSettings::candidateOrientationKey,
-    KolmiraSettings::candidatesPerPageKey, KolmiraSettings::candidateFontSizeKey};
+constexpr std::array<std::string_view, 3> knownKeys{KolmiraSettings::phoneticOnlyModeKey,
+                                                    KolmiraSettings::casualTypingKey,
+                                                    KolmiraSettings::candidateOrientationKey};
 
 std::string folded(std::string_view text) {
     std::string out;
@@ -50,10 +50,7 @@ std::string currentValue(std::string_view key) {
     if (key == KolmiraSettings::phoneticOnlyModeKey)
         return KolmiraSettings::phoneticOnlyMode() ? "true" : "false";
     if (key == KolmiraSettings::casualTypingKey) return KolmiraSettings::casualTyping() ? "true" : "false";
-    if (key == KolmiraSettings::candidateOrientationKey)
-        return std::string(rawValue(KolmiraSettings::candidateOrientation()));
-    auto stored = KolmiraSettings::defaults().object(key);
-    return stored ? stored->dump() : "(unset)";
+    return std::string(rawValue(KolmiraSettings::candidateOrientation()));
 }
 
 void list() {
@@ -65,7 +62,7 @@ void list() {
 void requireSharedStore() {
     if (KolmiraSettings::defaults().path().empty()) {
         std::cerr << "kolmira settings: cannot open the settings in "
-                  << KolmiraSettings::directory().string() << '\n';
+                  << KolmiraSettings::directory().string() << " (" << KolmiraSettings::openProblem() << ")\n";
         throw kolmira::cli::ExitStatus{1};
     }
 }
@@ -84,28 +81,12 @@ void set(std::string_view key, const std::string& text) {
         if (!value) throw CLI::ValidationError("VALUE", "'" + text + "' is not horizontal or vertical");
         KolmiraSettings::setCandidateOrientation(*value);
         expected = rawValue(*value);
-    } else {
-        // Names kept for other tools; nothing here reads them.
-        std::size_t used = 0;
-        double number = 0;
-        try {
-            number = std::stod(text, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (used != text.size() || number <= 0)
-            throw CLI::ValidationError("VALUE", "'" + text + "' is not a positive number");
-        nlohmann::json stored = number;
-        if (number == static_cast<double>(static_cast<std::int64_t>(number)))
-            stored = static_cast<std::int64_t>(number);  // whole numbers stay whole
-        KolmiraSettings::defaults().set(key, stored);
-        KolmiraSettings::broadcastChange();
-        expected = stored.dump();
     }
     // The store takes writes silently; read back to tell the user.
     if (currentValue(key) != expected) {
-        std::cerr << "kolmira settings: could not write "
-                  << KolmiraSettings::defaults().path().string() << '\n';
+        std::string reason = KolmiraSettings::defaults().lastWriteError();
+        if (reason.empty()) reason = KolmiraSettings::defaults().path().string();
+        std::cerr << "kolmira settings: could not write the setting (" << reason << ")\n";
         throw kolmira::cli::ExitStatus{1};
     }
 }

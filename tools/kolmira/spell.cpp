@@ -1,14 +1,24 @@
 // kolmira spell: the Bengali spell checker on the command line.
-//   kolmira spell check [TEXT...]   first misspelled word, its UTF-16 range and
-//                                    the word count (text from standard input
-//                                    when none is given); --count-only; --all
+//   kolmira spell check [TEXT...]   first misspelled word, where it is (in
+//                                    characters, from 1) and the word count;
+//                                    TEXT is always text: --file FILE reads a
+//                                    file, and with neither standard input is
+//                                    read; --count-only; --all; --json (ranges
+//                                    as UTF-16 offsets, as editors take them)
 //   kolmira spell suggest WORD...   up to eight guesses per word
-// --dictionary FILE loads another word list of the same shape.
+// --dictionary FILE loads another word list of the same shape; --verbose
+// shows the checker's log lines.
 #include "command.h"
+#include "data_location.h"
 
+#include "app/spell/log.h"
 #include "app/spell/spell_server.h"
 #include "app/spell/unicode_text.h"
 
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -22,21 +32,72 @@ namespace {
 struct SpellOptions {
     std::string dictionary;
     std::vector<std::string> text;
+    std::string file;
     std::vector<std::string> words;
     bool countOnly = false;
     bool all = false;
+    bool json = false;
+    bool verbose = false;
     bool plainOrder = false;
 };
 
+// The checker's log is for the provider's host; here it shows on request,
+// warnings and errors always.
+void quietLog(bool verbose) {
+    if (verbose) return;
+    kolmira::setLogSink([](kolmira::LogLevel level, std::string_view message) {
+        if (level != kolmira::LogLevel::Info) std::cerr << message << '\n';
+    });
+}
+
+// Characters (Unicode scalars) in the first `units` UTF-16 units of `text`.
+std::size_t characters(std::u16string_view text, std::size_t units) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < units && i < text.size(); ++i)
+        if (text[i] < 0xDC00 || text[i] > 0xDFFF) ++count;
+    return count;
+}
+
+// "at character 21, length 3": counted in characters, the first being 1.
+std::string where(std::u16string_view text, kolmira::TextRange range) {
+    const std::size_t start = characters(text, range.location);
+    const std::size_t length = characters(text, range.location + range.length) - start;
+    return "at character " + std::to_string(start + 1) + ", length " + std::to_string(length);
+}
+
+std::string readText(const SpellOptions& options) {
+    if (!options.file.empty()) {
+        std::ifstream in(options.file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad() || !in.is_open()) {
+            std::cerr << "kolmira spell: cannot read " << options.file << '\n';
+            throw kolmira::cli::ExitStatus{2};
+        }
+        return text;
+    }
+    if (options.text.empty())
+        return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    std::string text;
+    for (const auto& part : options.text) {
+        if (!text.empty()) text += ' ';
+        text += part;
+    }
+    return text;
+}
+
 // A list that cannot be used ends the command with status 2: an empty
-// checker would report every Bengali word as misspelled.
+// checker would report every Bengali word as misspelled. Without a list
+// chosen, the program's own (see data_location.h).
 std::unique_ptr<kolmira::KolmiraSpellServerDelegate> loadChecker(const SpellOptions& options) {
+    std::string list = options.dictionary;
+    if (list.empty()) {
+        const char* chosen = std::getenv("KOLMIRA_SPELL_DICTIONARY");
+        list = chosen && *chosen ? kolmira::spellDictionaryPath() : kolmira::cli::data_location().dictionary.string();
+    }
     auto checker =
         options.dictionary.empty()
-            ? std::make_unique<kolmira::KolmiraSpellServerDelegate>(
-                  kolmira::spellFilesFor(kolmira::spellDictionaryPath()))
-            : std::make_unique<kolmira::KolmiraSpellServerDelegate>(
-                  kolmira::spellFilesFor(options.dictionary), options.dictionary);
+            ? std::make_unique<kolmira::KolmiraSpellServerDelegate>(kolmira::spellFilesFor(list))
+            : std::make_unique<kolmira::KolmiraSpellServerDelegate>(kolmira::spellFilesFor(list), list);
     if (!checker->loaded()) {
         std::cerr << "kolmira spell: cannot use the word list " << checker->loadError() << '\n';
         throw kolmira::cli::ExitStatus{2};
@@ -59,18 +120,33 @@ std::string joinGuesses(const std::vector<std::string>& guesses) {
 
 // Exit status: 0 when every word is spelled right, 1 when one is not.
 void runCheck(const SpellOptions& options) {
-    std::string text;
-    if (options.text.empty()) {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else {
-        for (const auto& part : options.text) {
-            if (!text.empty()) text += ' ';
-            text += part;
-        }
-    }
+    quietLog(options.verbose);
+    const std::string text = readText(options);
     const auto checker = loadChecker(options);
     const std::u16string utf16 = kolmira::toUtf16(text);
     std::size_t wordCount = 0;
+
+    if (options.json) {
+        nlohmann::json misspelled = nlohmann::json::array();
+        auto add = [&](kolmira::TextRange range, bool guesses) {
+            const std::string word = kolmira::toUtf8(std::u16string_view(utf16).substr(range.location, range.length));
+            nlohmann::json entry{{"word", word}, {"offset", range.location}, {"length", range.length}};
+            if (guesses) entry["guesses"] = checker->suggestGuesses(word, guessOrder(options));
+            misspelled.push_back(std::move(entry));
+        };
+        if (options.all) {
+            checker->forEachWord(utf16, [&](kolmira::TextRange range, bool wrong) {
+                ++wordCount;
+                if (wrong) add(range, true);
+                return true;
+            });
+        } else {
+            const kolmira::TextRange range = checker->findMisspelledWord(utf16, wordCount, false);
+            if (range.found()) add(range, false);
+        }
+        std::cout << nlohmann::json{{"words", wordCount}, {"misspelled", misspelled}}.dump() << '\n';
+        throw kolmira::cli::ExitStatus{misspelled.empty() ? 0 : 1};
+    }
 
     if (options.all && !options.countOnly) {
         std::size_t misspelled = 0;
@@ -79,7 +155,7 @@ void runCheck(const SpellOptions& options) {
             if (!wrong) return true;
             ++misspelled;
             const std::string word = kolmira::toUtf8(std::u16string_view(utf16).substr(range.location, range.length));
-            std::cout << word << " (" << range.location << ", " << range.length
+            std::cout << word << " (" << where(utf16, range)
                       << "): " << joinGuesses(checker->suggestGuesses(word, guessOrder(options))) << '\n';
             return true;
         });
@@ -92,8 +168,7 @@ void runCheck(const SpellOptions& options) {
     if (!options.countOnly) {
         if (range.found()) {
             const std::string word = kolmira::toUtf8(std::u16string_view(utf16).substr(range.location, range.length));
-            std::cout << "Misspelled: " << word << " at UTF-16 offset " << range.location
-                      << ", length " << range.length << '\n';
+            std::cout << "Misspelled: " << word << ' ' << where(utf16, range) << '\n';
         } else {
             std::cout << "No misspelled word.\n";
         }
@@ -103,6 +178,7 @@ void runCheck(const SpellOptions& options) {
 }
 
 void runSuggest(const SpellOptions& options) {
+    quietLog(options.verbose);
     const auto checker = loadChecker(options);
     for (const auto& word : options.words) {
         std::cout << word << ": " << joinGuesses(checker->suggestGuesses(word, guessOrder(options))) << '\n';
@@ -116,13 +192,19 @@ void setup_spell(CLI::App& app) {
     spell->add_option("--dictionary", options->dictionary,
                       "Word list to use (a JSON object of arrays of strings)")
         ->check(CLI::ExistingFile);
+    spell->add_flag("--verbose", options->verbose, "Show the checker's log lines (words loaded)");
     spell->add_flag("--plain-order", options->plainOrder,
                     "Order guesses by edit distance, length and text only "
                     "(also KOLMIRA_SPELL_GUESS_ORDER=plain)");
 
     CLI::App* check = spell->add_subcommand(
         "check", "Find the first misspelled word (exit status 1 when there is one)");
-    check->add_option("text", options->text, "Text to check (standard input when none)");
+    auto* textOption = check->add_option("text", options->text, "Text to check, never a file name (see --file)");
+    check->add_option("--file", options->file, "Check the text of this file")
+        ->check(CLI::ExistingFile)
+        ->excludes(textOption);
+    check->add_flag("--json", options->json,
+                    "Print JSON: the word count and the misspelled words with UTF-16 offsets");
     check->add_flag("--count-only", options->countOnly, "Only count the words");
     check->add_flag("--all", options->all, "List every misspelled word with its guesses");
     check->fallthrough();

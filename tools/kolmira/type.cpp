@@ -1,6 +1,7 @@
 // kolmira type: type Bengali interactively in the terminal; Ctrl-D prints
 // the text to standard output.
 #include "command.h"
+#include "data_location.h"
 
 #include "frontend/terminal/terminal_session.h"
 
@@ -19,16 +20,9 @@ struct TypeOptions {
     std::string userDir;
 };
 
-// The engine's data directory: given, or the source tree's when running
-// from a build, or the installed one.
+// The engine's data directory: given, or the program's own.
 std::string resolveDataDir(const std::string& given) {
-    if (!given.empty()) return given;
-    if (const char* env = std::getenv("KOLMIRA_DATA_DIR"); env && *env) return env;
-    std::error_code ec;
-    for (std::string candidate : {std::string(KOLMIRA_SOURCE_DIR) + "/data",
-                                  std::string(KOLMIRA_DATA_INSTALL_DIR) + "/data"})
-        if (std::filesystem::is_directory(candidate, ec)) return candidate;
-    return std::string(KOLMIRA_DATA_INSTALL_DIR) + "/data";
+    return given.empty() ? kolmira::cli::data_location().engineData.string() : given;
 }
 
 void runType(const TypeOptions& options) {

@@ -104,13 +104,27 @@ TEST_F(SettingsStoreTest, CorruptFileReadsAsEmptyAndIsMovedAsideOnWrite) {
     }
 }
 
-TEST_F(SettingsStoreTest, CannotOpenWhereNoStoreCanLive) {
+TEST_F(SettingsStoreTest, CannotOpenWhereNoStoreCanLiveAndSaysWhy) {
     writeFile("{}");
+    std::string problem;
     // The directory is a regular file.
-    EXPECT_EQ(SettingsStore::openFile(file / "x.json"), nullptr);
+    EXPECT_EQ(SettingsStore::openFile(file / "x.json", &problem), nullptr);
+    EXPECT_EQ(problem, file.string() + ": Not a directory");
     // The store's name is taken by a directory.
     fs::create_directories(dir / "taken.json");
-    EXPECT_EQ(SettingsStore::openFile(dir / "taken.json"), nullptr);
+    EXPECT_EQ(SettingsStore::openFile(dir / "taken.json", &problem), nullptr);
+    EXPECT_EQ(problem, (dir / "taken.json").string() + ": Is a directory");
+}
+
+TEST_F(SettingsStoreTest, AFailedWriteSaysWhy) {
+    auto store = SettingsStore::openFile(file);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->set("a", 1));
+    EXPECT_EQ(store->lastWriteError(), "");
+    fs::remove_all(dir);  // the directory went away under the store
+    EXPECT_FALSE(store->set("a", 2));
+    EXPECT_EQ(store->lastWriteError(), file.string() + ": No such file or directory");
+    fs::create_directories(dir);
 }
 
 TEST(SettingsStoreInMemory, KeepsValuesForTheProcess) {

@@ -292,7 +292,12 @@ TEST_F(PhoneticMethodTest, MissingUserDirectoryOnlyLosesTheFile) {
     commit_english(method, "kotha");
     EXPECT_EQ(method.selections().at("kotha"), "kotha");  // still remembered in memory
     EXPECT_FALSE(type(method, "boi").is_empty());
-    fs::create_directory(dir.path());  // for the fixture's clean-up
+    // The failure is there to be told, with the file and the system's reason.
+    EXPECT_EQ(method.last_save_error(), selection_path() + ": No such file or directory");
+    fs::create_directory(dir.path());
+    method.finish_input_session();
+    commit_english(method, "ghor");
+    EXPECT_EQ(method.last_save_error(), "");  // a later success clears it
 }
 
 TEST_F(PhoneticMethodTest, ReadOnlyUserDirectoryKeepsTheOldFile) {

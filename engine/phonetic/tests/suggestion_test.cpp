@@ -63,7 +63,7 @@ protected:
                   {"ঁ", "্"}),
           suffixes_(table({{"gulo", {"গুলো"}}, {"y", {"য়"}}, {"e", {"ে"}}, {"lo", {"লো"}}})),
           autocorrect_(table({{"apni", {"apnii"}}, {"dhaka", {"Dhaka"}}})),
-          emoticons_(table({{":)", {"😃"}}, {"<3", {"❤️"}}})),
+          emoticons_(table({{":)", {"😃"}}, {"<3", {"❤️"}}, {"=(", {"😞"}}})),
           names_(table({{"smile", {"😀", "😄"}}})),
           bengali_(table({{"আমি", {"🙋"}}, {"কথা", {"💬"}}})),
           data_(DataSource{suffixes_, autocorrect_, emoticons_, names_, bengali_}) {
@@ -155,6 +155,14 @@ TEST_F(Builder, EmoticonGivesItsEmojiThenItselfThenTheConversion) {
     EXPECT_EQ(result.ranks.back().text(), "ঃ)");  // the conversion keeps its punctuation
     EXPECT_THAT(texts(result), Not(Contains(":)3")));
     EXPECT_THAT(texts(suggest("<3")), ElementsAre("❤️", "<3", "<৩"));
+}
+
+TEST_F(Builder, AnEmoticonHighlightsItsEmojiWhateverItIsMadeOf) {
+    for (const char* emoticon : {":)", "<3", "=("}) {  // "=(" is punctuation only
+        auto result = suggest(emoticon);
+        EXPECT_EQ(result.ranks[result.previous_selection].kind(), RankKind::Emoji) << emoticon;
+        EXPECT_EQ(result.previous_selection, 0u) << emoticon;
+    }
 }
 
 TEST_F(Builder, EnglishNameFindsEmoji) {

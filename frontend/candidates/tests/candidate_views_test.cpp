@@ -152,6 +152,16 @@ TEST_F(CandidateViewsTest, VerticalPagerOnSecondOfThreePages) {
     EXPECT_EQ(labels[0]->text(), "2 / 3");
 }
 
+TEST_F(CandidateViewsTest, HorizontalPagerShowsThePagePositionToo) {
+    show(20, CandidateOrientation::horizontal, 1);
+    auto pagers = host.rootView().findAll<Pager>();
+    ASSERT_EQ(pagers.size(), 1u);
+    EXPECT_EQ(pagers[0]->label, "2 / 3");
+    auto labels = pagers[0]->findAll<TextView>();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0]->text(), "2 / 3");
+}
+
 TEST_F(CandidateViewsTest, SelectedCellColours) {
     for (auto orientation : bothOrientations) {
         SCOPED_TRACE(rawValue(orientation));

@@ -280,13 +280,54 @@ TEST_F(ControllerTest, ArrowsTurnPagesWhenThereAreSeveralAndDigitsCountFromThePa
     EXPECT_EQ(controller->candidatePanel()->currentPage(), 1);
     EXPECT_EQ(controller->selectedIndex(), 1u);
     EXPECT_EQ(client.marked, list[1]);
-    // The last page does not turn further.
-    for (std::size_t i = 1; i < list.size(); ++i) type("<Down>");
+    for (std::size_t i = 2; i < list.size(); ++i) type("<Down>");
     EXPECT_EQ(controller->candidatePanel()->currentPage(), static_cast<int>(list.size() - 1));
     type("<Up>");
     EXPECT_EQ(controller->selectedIndex(), list.size() - 2);
     EXPECT_EQ(type("1"), "");
     EXPECT_EQ(client.committed, list[list.size() - 2]);
+}
+
+// On the last page Down, and on the first Up, cannot turn the page: they
+// step one candidate, so every candidate can be reached by the arrows.
+TEST_F(ControllerTest, ArrowsStepOneCandidateWhereThePageCannotTurn) {
+    // A word whose list has two pages, the last with two candidates at least
+    // (wider letters put fewer candidates on a page).
+    std::vector<std::string> list;
+    std::size_t secondPage = 0;
+    auto twoPages = [&] {
+        return controller->candidatePanel()->pageCount() == 2 && list.size() >= secondPage + 2;
+    };
+    for (double advance : {0.1, 0.2, 0.3, 0.5, 0.8}) {
+        start(false, advance);
+        for (const char* word : {"kor", "ami", "ko", "ba"}) {
+            type("<Esc>");
+            type(word);
+            list = shown();
+            secondPage = static_cast<std::size_t>(controller->candidatePanel()->visiblePageRange().upper);
+            if (twoPages()) break;
+        }
+        if (twoPages()) break;
+    }
+    ASSERT_EQ(controller->candidatePanel()->pageCount(), 2);
+    ASSERT_GE(list.size(), secondPage + 2);
+
+    type("<Down>");
+    EXPECT_EQ(controller->selectedIndex(), secondPage);
+    for (std::size_t i = secondPage + 1; i < list.size(); ++i) {
+        type("<Down>");
+        EXPECT_EQ(controller->selectedIndex(), i);
+        EXPECT_EQ(client.marked, list[i]);
+        EXPECT_EQ(panelModel().selectedIndex(), static_cast<int>(i));
+    }
+    type("<Up>");  // back to the first page, its first candidate
+    EXPECT_EQ(controller->candidatePanel()->currentPage(), 0);
+    EXPECT_EQ(controller->selectedIndex(), 0u);
+    type("<Right><Right><Up>");
+    EXPECT_EQ(controller->selectedIndex(), 1u);
+    EXPECT_EQ(controller->candidatePanel()->currentPage(), 0);
+    type("<Space>");
+    EXPECT_EQ(client.committed, list[1] + " ");
 }
 
 TEST_F(ControllerTest, DownArrowOnASinglePageMovesTheHighlight) {
@@ -374,30 +415,46 @@ TEST_F(ControllerTest, CaretFallsBackToLineRectanglesThenTheLastGoodOneThenThePo
     EXPECT_EQ(controller->lastKnownCursorRect().y, 300);
 }
 
-TEST_F(ControllerTest, ASettingsChangeEndsTheWordWithoutCommitAndRebuildsEveryController) {
+TEST_F(ControllerTest, ASettingsChangeKeepsTheWordBeingComposedInEveryController) {
     start();
     FakeClient second;
     server->connect(second);
     second.caretRect = client.caretRect;
     type("ami<Tab>");
-    type("tumi", &second);
-    ASSERT_TRUE(controller->composing());
-    ASSERT_TRUE(panelVisible());
+    type("tumo<BS>i", &second);  // the backspace is part of the word, too
+    auto list = shown();
+    const std::string secondWord = second.marked;
+    ASSERT_EQ(secondWord, "তুমি");
 
+    // Nothing the engine reads changes: the word and its highlight stay.
+    KolmiraSettings::setCandidateOrientation(CandidateOrientation::vertical);
+    drain();
+    EXPECT_TRUE(controller->composing());
+    EXPECT_EQ(shown(), list);
+    EXPECT_EQ(controller->selectedIndex(), 1u);
+    EXPECT_EQ(client.marked, list[1]);
+    EXPECT_TRUE(panelVisible());
+    EXPECT_EQ(second.marked, secondWord);
+
+    // The new engine is in phonetic-only mode: the same word, now lonely.
     KolmiraSettings::setPhoneticOnlyMode(true);
     drain();
-    EXPECT_FALSE(controller->composing());
-    EXPECT_FALSE(static_cast<KolmiraInputController*>(server->controllerFor(second))->composing());
-    EXPECT_FALSE(panelVisible());
-    EXPECT_EQ(controller->selectedIndex(), 0u);
-    EXPECT_EQ(client.committed, "");
-    EXPECT_EQ(second.committed, "");
-
-    // The new engine is in phonetic-only mode: a lonely word, no window.
-    type("ami");
+    EXPECT_TRUE(controller->composing());
     EXPECT_TRUE(shown().empty());
     EXPECT_FALSE(panelVisible());
     EXPECT_EQ(client.marked, "আমি");
+    EXPECT_EQ(client.committed, "");
+    EXPECT_EQ(second.committed, "");
+
+    type(" kemon");
+    EXPECT_EQ(client.committed, "আমি ");
+    KolmiraSettings::setPhoneticOnlyMode(false);
+    drain();
+    type(" achi<Space>");
+    EXPECT_EQ(client.committed, "আমি কেমন আছি ");
+    type("<Space>", &second);
+    EXPECT_EQ(second.committed, "তুমি ");
+    KolmiraSettings::defaults().remove(KolmiraSettings::candidateOrientationKey);
 }
 
 TEST_F(ControllerTest, DeactivationCommitsTheWordBeingComposedOnly) {
@@ -429,7 +486,7 @@ TEST_F(ControllerTest, ActivationForgetsAStaleSuggestion) {
     EXPECT_EQ(controller->selectedIndex(), 0u);
 }
 
-TEST(ControllerUserDirectory, AnUncreatableDirectoryDoesNotStopTheController) {
+TEST(ControllerUserDirectory, AnUncreatableDirectoryIsToldOnceAndDoesNotStopTyping) {
     fs::path blocker = PrivateHomes::root / "data-is-a-file";
     std::ofstream(blocker) << "x";
     std::string saved = std::getenv("XDG_DATA_HOME");
@@ -438,18 +495,52 @@ TEST(ControllerUserDirectory, AnUncreatableDirectoryDoesNotStopTheController) {
     {
         auto windows = std::make_shared<OffscreenWindowSystem>(
             std::vector<Screen>{mainScreen}, std::make_shared<DeterministicTextMeasurer>());
-        InputServer server("c", "b", KolmiraInputController::factory({windows, nullptr, "", ""}));
-        FakeClient client;
+        std::vector<std::string> told;
+        ControllerEnvironment env{windows, nullptr, "", ""};
+        env.onChoicesUnsaveable = [&](const std::string& message) { told.push_back(message); };
+        InputServer server("c", "b", KolmiraInputController::factory(env));
+        FakeClient client, other;
         auto& controller = server.connect(client);
+        server.connect(other);
         for (const char* key : {"a", "m", "i"}) {
             KeyEvent event = KeyEvent::character(key);
             EXPECT_TRUE(controller.handleEvent(&event, &client));
         }
+        KeyEvent tab = KeyEvent::key(keycode::tab, 0, "\t");
         KeyEvent space = KeyEvent::key(keycode::space, 0, " ");
+        EXPECT_TRUE(controller.handleEvent(&tab, &client));  // a choice to remember
         EXPECT_FALSE(controller.handleEvent(&space, &client));
-        EXPECT_EQ(client.committed, "আমি");
+        EXPECT_FALSE(client.committed.empty());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], "Your choices cannot be saved: " + (blocker / "kolmira").string() + ": Not a directory");
     }
     setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
+
+TEST(ControllerUserDirectory, AFailedSaveIsToldWithTheSystemsReason) {
+    fs::path dir = PrivateHomes::root / "user-becomes-unwritable";
+    fs::create_directories(dir);
+    auto windows = std::make_shared<OffscreenWindowSystem>(
+        std::vector<Screen>{mainScreen}, std::make_shared<DeterministicTextMeasurer>());
+    std::vector<std::string> told;
+    ControllerEnvironment env{windows, nullptr, "", dir.string()};
+    env.onChoicesUnsaveable = [&](const std::string& message) { told.push_back(message); };
+    InputServer server("c", "b", KolmiraInputController::factory(env));
+    FakeClient client;
+    auto& controller = server.connect(client);
+    EXPECT_TRUE(told.empty());
+    fs::remove_all(dir);  // gone after the start: only the save finds out
+    for (const char* key : {"a", "m", "i"}) {
+        KeyEvent event = KeyEvent::character(key);
+        controller.handleEvent(&event, &client);
+    }
+    KeyEvent tab = KeyEvent::key(keycode::tab, 0, "\t");
+    KeyEvent space = KeyEvent::key(keycode::space, 0, " ");
+    controller.handleEvent(&tab, &client);
+    controller.handleEvent(&space, &client);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "Your choices cannot be saved: " + (dir / "phonetic-candidate-selection.json").string() +
+                           ": No such file or directory");
 }
 
 }  // namespace

@@ -456,8 +456,8 @@ int main() {
         CHECK(logged.str().find(std::string("Kolmira: starting build-")) != std::string::npos);
         synchronousCases(instance, h, ic);
 
-        // A setting written by another process: the word in progress is
-        // dropped and the engine is rebuilt in phonetic-only mode.
+        // A setting written by another process: the engine is rebuilt in
+        // phonetic-only mode and the word in progress stays, now alone.
         currentCase = "settings change from another process";
         h.clear(ic);
         h.type(ic, "ami");
@@ -468,9 +468,15 @@ int main() {
         }
         int status = 0;
         waitpid(child, &status, 0);
-        h.waitFor([&] { return h.action("kolmira-phonetic-only")->isChecked(ic) && h.preedit(ic).empty(); },
+        h.waitFor([&] { return h.action("kolmira-phonetic-only")->isChecked(ic) && h.list(ic) == nullptr; },
                   [&](bool ok) {
-                      runCase("settings change from another process", [&] { CHECK(ok); });
+                      runCase("settings change from another process keeps the word", [&] {
+                          CHECK(ok);
+                          CHECK_EQ(h.preedit(ic), std::string("আমি"));
+                          CHECK(h.commits.empty());
+                          h.type(ic, "<space>");
+                          CHECK(h.commits == std::vector<std::string>{"আমি"});
+                      });
                       phoneticOnly();
                   });
     });
@@ -516,6 +522,12 @@ int main() {
                 h.commits.clear();
                 h.type(other, "ami<Return>");
                 CHECK(h.commits.size() == 1);
+                // Said once, with the system's reason.
+                const std::string told = "Kolmira: Your choices cannot be saved: " +
+                                         (blocker / "data" / "kolmira").string() + ": Not a directory";
+                const std::string log = logged.str();
+                CHECK(log.find(told) != std::string::npos);
+                CHECK(log.find("cannot be saved") == log.rfind("cannot be saved"));
             });
             currentCase = "privacy";
             runCase("typed text is never logged", [&] {

@@ -150,6 +150,21 @@ TEST(TerminalEditor, LongTextWrapsAndScrollsToKeepTheCaretVisible) {
     EXPECT_EQ(caretCell(editor), std::make_pair(5, 2));
 }
 
+TEST(TerminalEditor, AResizeToSmallAndBackShowsTheEarlierLinesAgain) {
+    TerminalGeometry geometry{40, 12};
+    TerminalEditor editor(&geometry);
+    editor.insertText("one\ntwo\nthree\nfour", replacementNotFound);
+    geometry = {20, 3};  // two text rows: only the last lines fit
+    editor.keepCaretVisible();
+    EXPECT_EQ(renderScreen(editor, nullptr, geometry, "").rowText(0), "three");
+    geometry = {120, 30};
+    editor.keepCaretVisible();
+    ScreenGrid grid = renderScreen(editor, nullptr, geometry, "");
+    EXPECT_EQ(grid.rowText(0), "one");
+    EXPECT_EQ(grid.rowText(3), "four");
+    EXPECT_EQ(caretCell(editor), std::make_pair(4, 3));
+}
+
 class BarPlacementTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -213,6 +228,24 @@ TEST_F(BarPlacementTest, TheScreenShowsNumbersAndTheHighlightedCandidate) {
     while (col < geometry.columns && grid.at(col, 1).style != cellStyle::selected) ++col;
     ASSERT_LT(col, geometry.columns);
     EXPECT_EQ(grid.at(col, 1).glyph, "আ");
+}
+
+TEST_F(BarPlacementTest, BothOrientationsShowThePagePosition) {
+    const std::vector<std::string> twelve{"ক", "খ", "গ", "ঘ", "ঙ", "চ", "ছ", "জ", "ঝ", "ঞ", "ট", "ঠ"};
+    for (auto orientation : {CandidateOrientation::horizontal, CandidateOrientation::vertical}) {
+        showAt(0, 0, orientation);
+        panel->show(twelve, "", 0, editor->caretRect());
+        ASSERT_EQ(panel->pageCount(), 2);
+        auto shows = [&](const std::string& position) {
+            ScreenGrid grid = renderScreen(*editor, panel.get(), geometry, "");
+            for (int row = 1; row < geometry.rows; ++row)
+                if (grid.rowText(row).find(position) != std::string::npos) return true;
+            return false;
+        };
+        EXPECT_TRUE(shows("1 / 2")) << static_cast<int>(orientation);
+        panel->stepPage(1);
+        EXPECT_TRUE(shows("2 / 2")) << static_cast<int>(orientation);
+    }
 }
 
 }  // namespace

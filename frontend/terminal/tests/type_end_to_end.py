@@ -2,8 +2,11 @@
 
 Types "ami banglay gan gai" key by key, checks that the candidate bar is on
 screen while a word is composed and the committed Bengali afterwards, that
-Ctrl-D prints the text, and that a settings change made by another process
-rebuilds the engine of the running session.
+Ctrl-D prints the text, that a settings change made by another process
+rebuilds the engine of the running session and keeps the word being typed,
+that the arrows reach every candidate of a two-page list, that a resize
+draws every line again, and that choices which cannot be saved are told on
+the status line.
 """
 import os
 import subprocess
@@ -20,10 +23,10 @@ COLUMNS, ROWS = 80, 24
 
 
 class Session:
-    def __init__(self, env):
-        self.screen = pyte.Screen(COLUMNS, ROWS)
+    def __init__(self, env, columns=COLUMNS):
+        self.screen = pyte.Screen(columns, ROWS)
         self.stream = pyte.ByteStream(self.screen)
-        self.child = pexpect.spawn(KOLMIRA, ["type"], env=env, dimensions=(ROWS, COLUMNS))
+        self.child = pexpect.spawn(KOLMIRA, ["type"], env=env, dimensions=(ROWS, columns))
 
     def pump(self, seconds=0.3):
         end = time.time() + seconds
@@ -55,6 +58,11 @@ class Session:
         for key in keys:
             self.child.send(key)
             self.pump(0.03)
+
+    def arrow(self, letter):
+        """An arrow key's whole escape sequence at once."""
+        self.child.send("\x1b[" + letter)
+        self.pump(0.1)
 
 
 def nfc(text):
@@ -90,22 +98,94 @@ def main():
               "committed words and the last composed one", s)
         check(nfc("গাই") in s.row(1), "bar for the word still composed", s)
 
-        # A settings change from another process rebuilds the engine: the
-        # word in progress is dropped without being committed.
+        # A settings change from another process rebuilds the engine; the
+        # word in progress stays, now without a list.
         subprocess.run([KOLMIRA, "settings", "set", "phonetic-only-mode", "true"], env=env, check=True)
         check(s.wait_for(lambda: "phonetic only" in s.row(ROWS - 1)), "status follows", s)
-        check(s.row(0) == nfc("আমি বাংলায় গান"), "dropped word not committed", s)
-        s.send("gai")
-        check(s.wait_for(lambda: s.row(0) == nfc("আমি বাংলায় গান গাই")), "lonely word", s)
-        check(s.row(1).strip() == "", "no candidate bar in phonetic-only mode", s)
+        check(s.wait_for(lambda: s.row(1).strip() == ""), "no candidate bar in phonetic-only mode", s)
+        check(s.row(0) == nfc("আমি বাংলায় গান গাই"), "the word being typed stays", s)
+        s.send(" kemon")
+        # The same value again still rebuilds: the word stays.
+        subprocess.run([KOLMIRA, "settings", "set", "phonetic-only-mode", "true"], env=env, check=True)
+        s.pump(0.5)
+        s.send(" achi")
+        check(s.wait_for(lambda: s.row(0) == nfc("আমি বাংলায় গান গাই কেমন আছি")), "kept across rebuilds", s)
 
         s.child.sendcontrol("d")
         s.child.expect(pexpect.EOF, timeout=10)
         out = nfc(s.child.before.decode("utf-8", "replace"))
-        check(nfc("আমি বাংলায় গান গাই\r\n") in out, "Ctrl-D prints the text, got %r" % out[-200:])
+        check(nfc("আমি বাংলায় গান গাই কেমন আছি\r\n") in out, "Ctrl-D prints the text, got %r" % out[-200:])
         s.child.close()
         check(s.child.exitstatus == 0, "exit status 0, got %r %r" % (s.child.exitstatus, s.child.signalstatus))
+
+        subprocess.run([KOLMIRA, "settings", "reset", "phonetic-only-mode"], env=env, check=True)
+        arrows_reach_every_candidate(env)
+        resize_draws_every_line(env)
+        unsaveable_choices_are_told(home, env)
     print("ok")
+
+
+def bar_highlight(s, row):
+    """The highlighted candidate's number on the bar row (white on blue)."""
+    line = s.screen.buffer[row]
+    for x in range(s.screen.columns):
+        if line[x].bg == "blue" and line[x].data.isdigit():
+            return int(line[x].data)
+    return None
+
+
+def arrows_reach_every_candidate(env):
+    s = Session(env)
+    check(s.wait_for(lambda: "Kolmira" in s.row(ROWS - 1)), "status line shown", s)
+    s.send("kor")
+    check(s.wait_for(lambda: "1 / 2" in s.row(1)), "a two-page list shows its page", s)
+    s.arrow("B")  # Down: the second page
+    check(s.wait_for(lambda: "2 / 2" in s.row(1) and bar_highlight(s, 1) == 1), "second page", s)
+    s.arrow("B")  # Down on the last page: the next candidate (from the last one, the first)
+    check(s.wait_for(lambda: ("2 / 2" in s.row(1) and bar_highlight(s, 1) == 2) or
+                     ("1 / 2" in s.row(1) and bar_highlight(s, 1) == 1)), "Down on the last page steps one", s)
+    if "2 / 2" in s.row(1):
+        s.arrow("A")  # Up: back to the first page
+    check(s.wait_for(lambda: "1 / 2" in s.row(1) and bar_highlight(s, 1) == 1), "first page", s)
+    s.arrow("C")  # Right, then Up on the first page: back one
+    s.arrow("A")
+    check(s.wait_for(lambda: bar_highlight(s, 1) == 1), "Up on the first page steps one", s)
+    s.child.sendcontrol("c")
+    s.child.expect(pexpect.EOF, timeout=10)
+    s.child.close()
+
+
+def resize_draws_every_line(env):
+    s = Session(env)
+    check(s.wait_for(lambda: "Kolmira" in s.row(ROWS - 1)), "status line shown", s)
+    lines = ["ami", "tumi", "se", "amra", "tomra", "tara"]
+    s.send("\r\r".join(lines) + " ")  # Return commits the word, the next one breaks the line
+    check(s.wait_for(lambda: nfc("তারা") in s.row(5)), "six lines typed", s)
+    for columns, rows in ((40, 4), (120, 30)):
+        s.child.setwinsize(rows, columns)
+        s.screen.resize(rows, columns)
+        s.pump(0.5)
+    check(s.wait_for(lambda: s.row(0) == nfc("আমি") and nfc("তারা") in s.row(5)),
+          "every line drawn again after the resize", s)
+    s.child.sendcontrol("c")
+    s.child.expect(pexpect.EOF, timeout=10)
+    s.child.close()
+
+
+def unsaveable_choices_are_told(home, env):
+    blocker = os.path.join(home, "not-a-directory")
+    with open(blocker, "w") as f:
+        f.write("x")
+    env = dict(env, XDG_DATA_HOME=os.path.join(blocker, "data"))
+    s = Session(env, columns=200)  # room for the whole message
+    told = "Your choices cannot be saved"
+    check(s.wait_for(lambda: told in s.row(ROWS - 1)), "the status line tells", s)
+    check("Not a directory" in s.row(ROWS - 1), "with the system's reason", s)
+    s.send("ami\t ")
+    check(s.wait_for(lambda: s.row(0).strip() != ""), "typing goes on", s)
+    s.child.sendcontrol("c")
+    s.child.expect(pexpect.EOF, timeout=10)
+    s.child.close()
 
 
 main()

@@ -1,0 +1,56 @@
+#!/bin/bash
+# kolmira's messages: unknown and missing subcommands, hints given once,
+# reasons for settings that cannot be saved, the spell checker's log only on
+# request, positions in characters (UTF-16 offsets in --json), files read by
+# --file only.
+set -u
+kolmira=$1
+fail() { echo "FAIL: $*"; exit 1; }
+
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+export HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data"
+mkdir -p "$HOME"
+
+# expect STATUS STDOUT STDERR -- ARGS...: exact output on both streams.
+expect() {
+  local status=$1 out=$2 err=$3
+  shift 4
+  "$kolmira" "$@" > "$dir/out" 2> "$dir/err"
+  local got=$?
+  [ "$got" -eq "$status" ] || fail "kolmira $*: exit $got, not $status ($(cat "$dir/err"))"
+  [ "$(cat "$dir/out")" = "$out" ] || fail "kolmira $*: printed '$(cat "$dir/out")', not '$out'"
+  [ "$(cat "$dir/err")" = "$err" ] || fail "kolmira $*: said '$(cat "$dir/err")', not '$err'"
+}
+
+expect 2 "" "kolmira: unknown subcommand 'frobnicate' (see kolmira --help)" -- frobnicate
+expect 2 "" "kolmira: unknown subcommand 'frob' (see kolmira settings --help)" -- settings frob
+expect 2 "" "kolmira: kolmira settings needs a subcommand (see kolmira settings --help)" -- settings
+expect 2 "" "kolmira: KEY: unknown setting 'nosuch' (see kolmira settings list)" -- settings set nosuch 1
+# Keys that nothing reads are gone.
+expect 2 "" "kolmira: KEY: unknown setting 'candidates-per-page' (see kolmira settings list)" \
+  -- settings set candidates-per-page 1000000
+expect 0 $'KolmiraPhoneticOnlyMode\tfalse\nKolmiraCandidateOrientation\thorizontal' "" -- settings list
+
+# Settings that cannot be saved say why.
+touch "$dir/not-a-directory"
+XDG_CONFIG_HOME="$dir/not-a-directory/config" expect 1 "" \
+  "kolmira settings: cannot open the settings in $dir/not-a-directory/config/kolmira ($dir/not-a-directory/config/kolmira: Not a directory)" \
+  -- settings set phonetic-only-mode true
+
+# The spell checker on a small word list.
+printf '{"words":["আমি","ভাত"]}' > "$dir/words.json"
+text="😀😀 আমি খাই"
+expect 1 $'Misspelled: খাই at character 8, length 3\nWords: 2' "" -- spell --dictionary "$dir/words.json" check "$text"
+expect 1 '{"misspelled":[{"length":3,"offset":9,"word":"খাই"}],"words":2}' "" \
+  -- spell --dictionary "$dir/words.json" check --json "$text"
+"$kolmira" spell --verbose --dictionary "$dir/words.json" check "আমি" > /dev/null 2> "$dir/err"
+grep -q "loaded 2 words" "$dir/err" || fail "--verbose shows the log: $(cat "$dir/err")"
+
+# Text is text; a file is read with --file.
+printf 'আমি খাই\n' > "$dir/letter.txt"
+cd "$dir"
+expect 0 $'No misspelled word.\nWords: 1, misspelled: 0' "" -- spell --dictionary words.json check --all letter.txt
+expect 1 $'খাই (at character 5, length 3): (no guesses)\nWords: 2, misspelled: 1' "" \
+  -- spell --dictionary words.json check --all --file letter.txt
+echo ok
