@@ -62,7 +62,11 @@ void logLine(LogLevel level, std::string_view message) {
         return;
     }
     std::string line;
-    if (stderrIsJournal()) line = "<" + std::to_string(journalPriority(level)) + ">";
+    if (stderrIsJournal()) {
+        line.push_back('<');
+        line.append(std::to_string(journalPriority(level)));
+        line.push_back('>');
+    }
     line.append(message);
     line.push_back('\n');
     // One write per line keeps lines whole when several threads log.
