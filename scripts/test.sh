@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice:
 # the release build, and the build with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer. Last, it builds once more with the flags
+# Debian packages are built with (dpkg-buildflags, all hardening on, warnings
+# as errors) and runs the tests of what the packages ship, so a flag that
+# breaks the build shows here before a packager meets it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -14,3 +17,13 @@ for preset in release asan; do
   echo "== $preset tests" >&2
   ctest --preset "$preset" -j"$jobs"
 done
+
+echo "== build with the distribution's flags" >&2
+(
+  eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+  cmake -S . -B build/distribution-flags -DCMAKE_BUILD_TYPE=None \
+    -DKOLMIRA_WERROR=ON -DKOLMIRA_BENCH=OFF
+  cmake --build build/distribution-flags -j"$jobs"
+  ctest --test-dir build/distribution-flags -j"$jobs" --output-on-failure \
+    -R '^(zorel_exported_symbols|zorel_c_consumer|kolmira_convert_.*|kolmira_fcitx5_tests)$'
+)

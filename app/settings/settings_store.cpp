@@ -36,7 +36,9 @@ private:
 };
 
 bool writeAtomically(const fs::path& file, const std::string& contents) {
-    std::string tmpl = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";
+    name.append(file.filename().string()).append(".XXXXXX");
+    std::string tmpl = (file.parent_path() / name).string();
     int fd = mkstemp(tmpl.data());
     if (fd < 0) return false;
     bool ok = true;
