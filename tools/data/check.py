@@ -329,6 +329,72 @@ def _():
     expect(not lost, f"hand pairs missing from the table: {lost[:5]}")
 
 
+# ------------------------------------------------------ English in Bengali
+ENGLISH_ROWS = {"phone": "ফোন", "class": "ক্লাস", "online": "অনলাইন", "download": "ডাউনলোড",
+                "computer": "কম্পিউটার", "mobile": "মোবাইল", "school": "স্কুল"}
+
+
+def english_rows():
+    return [line.split("\t") for line in read("english.tsv").split("\n")[:-1]]
+
+
+@check("english.tsv: english<TAB>clean word lines sorted by key, at most two per key")
+def _():
+    import english
+    text = read("english.tsv")
+    expect("\r" not in text and text.endswith("\n"), "LF line ends with a final newline")
+    rows = english_rows()
+    expect(len(rows) >= 2500, f"{len(rows)} rows")
+    expect(all(len(r) == 2 and re.fullmatch("[a-z]{3,}", r[0]) for r in rows),
+           "two fields, a lower-case English key of three letters or more")
+    bad = [b for _, b in rows if bengali.why_unclean(b) or bengali.pre(b) != b]
+    expect(not bad, f"unclean or unnormalised: {bad[:5]}")
+    keys = [k for k, _ in rows]
+    expect(keys == sorted(keys), "sorted by key")
+    by_key = {}
+    for k, b in rows:
+        by_key.setdefault(k, []).append(b)
+    expect(all(len(v) <= 2 and len(set(v)) == len(v) for v in by_key.values()),
+           "one or two distinct spellings per key")
+    odd = [(k, v) for k, v in by_key.items()
+           if len(v) == 2 and english.variant_key(v[0]) != english.variant_key(v[1])]
+    expect(not odd, f"a second spelling must be a variant of the first: {odd[:5]}")
+    first = {k: v[0] for k, v in by_key.items()}
+    for key, value in ENGLISH_ROWS.items():
+        expect(first.get(key) == value, f"{key}: {first.get(key)}")
+    for absent in ("the", "to", "you", "say", "bar", "sob"):
+        expect(absent not in first, f"{absent} -> {first.get(absent)}")
+
+
+@check("english.py: pronunciations spelled by the rules, cheapest first")
+def _():
+    import english
+    cases = [  # word, syllables (phonemes, stress), a spelling of cost 0
+        ("phone", [("f ow n", 1)], "ফোন"),
+        ("school", [("s k uw l", 1)], "স্কুল"),
+        ("download", [("d aw n", 1), ("l ow d", 1)], "ডাউনলোড"),
+        ("computer", [("k ax m", 0), ("p y uw", 1), ("t er", 0)], "কম্পিউটার"),
+        ("online", [("ao n", 1), ("l ay n", 1)], "অনলাইন"),
+        ("boy", [("b oy", 1)], "বয়"),
+        ("water", [("w ao", 1), ("t er", 0)], "ওয়াটার"),
+        ("window", [("w ih n", 1), ("d ow", 0)], "উইন্ডো"),
+        ("quality", [("k w aa", 1), ("l ax", 0), ("t iy", 0)], "কোয়ালিটি"),
+        ("yes", [("y eh s", 1)], "ইয়েস"),
+        ("care", [("k eh r", 1)], "কেয়ার"),
+        ("power", [("p aw", 1), ("er", 0)], "পাওয়ার"),
+        ("crane", [("k r ey n", 1)], "ক্রেন"),
+        ("doctor", [("d aa k", 1), ("t er", 0)], "ডক্টর"),
+        ("video", [("v ih", 1), ("d iy", 0), ("ow", 0)], "ভিডিও"),
+    ]
+    for word, syllables, want in cases:
+        got = english.spellings([(p.split(), s) for p, s in syllables], word)
+        free = {t for c, t in got if c == 0}
+        expect(bengali.pre(want) in free, f"{word}: {got[:3]}")
+    # a far option stays far: no dental t, no onset written apart, at cost 0 or 1
+    cheap = {t for c, t in english.spellings([(["k", "r", "ey", "t"], 1)], "crate") if c <= 1}
+    expect(not cheap & {"করেট", "ক্রেত"}, f"crate: {cheap}")
+
+
 # -------------------------------------------------------------------- emoji
 @check("emoji/emoticons.json: byte-identical to emoji.py; 321 unique emoticons, 29 emoji")
 def _():
