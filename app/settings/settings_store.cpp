@@ -36,6 +36,7 @@ private:
 };
 
 bool writeAtomically(const fs::path& file, const std::string& contents) {
+    // Appended, not "." + ...: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
     std::string name = ".";
     name.append(file.filename().string()).append(".XXXXXX");
     std::string tmpl = (file.parent_path() / name).string();

@@ -63,6 +63,7 @@ void logLine(LogLevel level, std::string_view message) {
     }
     std::string line;
     if (stderrIsJournal()) {
+        // Appended, not "<" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
         line.push_back('<');
         line.append(std::to_string(journalPriority(level)));
         line.push_back('>');
