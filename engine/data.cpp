@@ -4,6 +4,7 @@
 #include "engine/data/tables.h"
 #include "engine/emoji/emoji.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace zorel {
@@ -16,11 +17,13 @@ struct Data::Tables {
     std::unordered_map<std::string_view, std::string_view> autocorrect;
     EmojiIndex emoji;
     BengaliEmoji bengali_emoji;
+    std::size_t longest_suffix = 0;
 
     explicit Tables(const DataSource& source)
         : emoji(source.emoticons, source.emoji_names), bengali_emoji(source.emoji_bengali) {
         fill(source.suffixes, suffix);
         fill(source.autocorrect, autocorrect);
+        for (const auto& entry : suffix) longest_suffix = std::max(longest_suffix, entry.first.size());
     }
 
     static void fill(std::string_view blob,
@@ -63,6 +66,8 @@ Data& Data::operator=(Data&&) noexcept = default;
 std::optional<std::string_view> Data::find_suffix(std::string_view suffix) const {
     return find(tables_->suffix, suffix);
 }
+
+std::size_t Data::longest_suffix() const { return tables_->longest_suffix; }
 
 std::optional<std::string_view> Data::search_corrected(std::string_view word) const {
     return find(tables_->autocorrect, word);

@@ -5,6 +5,7 @@
 // allocate nothing.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
@@ -36,6 +37,8 @@ public:
 
     // The Bengali text of a Roman suffix.
     std::optional<std::string_view> find_suffix(std::string_view suffix) const;
+    // The length in bytes of the longest Roman suffix: no longer text is one.
+    std::size_t longest_suffix() const;
     // The Roman correction of a Roman word.
     std::optional<std::string_view> search_corrected(std::string_view word) const;
     // Emoji by English name, by Bengali word, by emoticon (the whole input).

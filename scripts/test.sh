@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice:
 # the release build, and the build with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Last, it builds once more with the flags
-# Debian packages are built with (dpkg-buildflags, all hardening on, warnings
-# as errors) and runs the tests of what the packages ship, so a flag that
-# breaks the build shows here before a packager meets it.
+# UndefinedBehaviorSanitizer; then runs every fuzz target for a short time.
+# Last, it builds once more with the flags Debian packages are built with
+# (dpkg-buildflags, all hardening on, warnings as errors) and runs the tests of
+# what the packages ship, so a flag that breaks the build shows here before a
+# packager meets it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -17,6 +18,8 @@ for preset in release asan; do
   echo "== $preset tests" >&2
   ctest --preset "$preset" -j"$jobs"
 done
+echo "== fuzz targets" >&2
+"$root/scripts/fuzz.sh" 20
 
 echo "== build with the distribution's flags" >&2
 (

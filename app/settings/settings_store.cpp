@@ -112,6 +112,12 @@ json SettingsStore::snapshot() const {
     return cached_;
 }
 
+bool SettingsStore::isCorrupt() const {
+    snapshot();
+    std::lock_guard lock(mutex_);
+    return cachedCorrupt_;
+}
+
 std::optional<json> SettingsStore::object(std::string_view key) const {
     json all = snapshot();
     auto it = all.find(key);

@@ -44,6 +44,9 @@ public:
 
     // The file, or empty for a store in memory.
     const std::filesystem::path& path() const { return path_; }
+    // Whether the file holds something other than a JSON object (read as
+    // no values until the next write moves it aside).
+    bool isCorrupt() const;
 
     // Reads `text` as a boolean the way `boolValue` reads stored text.
     static bool textAsBool(std::string_view text);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <map>
 #include <stdexcept>
 
 namespace kolmira {
@@ -20,6 +21,12 @@ constexpr std::uint64_t mix(std::uint64_t h) {
     return h;
 }
 
+std::uint32_t checkedSize(std::size_t size) {
+    if (size > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("word list too large");
+    return static_cast<std::uint32_t>(size);
+}
+
 }  // namespace
 
 std::uint64_t hashCharacters(std::span<const CharacterId> characters, std::size_t skip) {
@@ -32,57 +39,167 @@ std::uint64_t hashCharacters(std::span<const CharacterId> characters, std::size_
     return mix(h ^ (characters.size() - (skip < characters.size() ? 1 : 0)));
 }
 
-SpellIndex::SpellIndex(const std::vector<std::string>& words) {
+// FNV-1a, then mixed: the same on every build, since index files keep it.
+std::uint64_t hashWordText(std::string_view text) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+    return mix(h);
+}
+
+struct SpellIndex::Owned {
+    std::string textPool;
+    std::vector<std::uint32_t> textOffsets{0};
+    std::vector<CharacterId> characterPool;
+    std::vector<std::uint32_t> characterOffsets{0};
+    std::string characterTextPool;
+    std::vector<std::uint32_t> characterTextOffsets{0};
+    std::vector<WordId> wordSlots;
+    std::vector<std::uint32_t> bucketStarts;
+    std::vector<WordId> postings;
+    std::vector<std::uint16_t> postingTags;
+    std::vector<std::uint32_t> frequencies;
+
+    void viewInto(SpellIndexArrays& a) const {
+        a.textPool = textPool;
+        a.textOffsets = textOffsets;
+        a.characterPool = characterPool;
+        a.characterOffsets = characterOffsets;
+        a.characterTextPool = characterTextPool;
+        a.characterTextOffsets = characterTextOffsets;
+        a.wordSlots = wordSlots;
+        a.bucketStarts = bucketStarts;
+        a.postings = postings;
+        a.postingTags = postingTags;
+        a.frequencies = frequencies;
+    }
+};
+
+SpellIndex::SpellIndex(const SpellIndexArrays& arrays, std::shared_ptr<const void> keeper)
+    : a_(arrays), keeper_(std::move(keeper)) {}
+
+SpellIndex::SpellIndex(const std::vector<std::string>& words,
+                       const std::unordered_map<std::string, std::uint32_t>& frequencies)
+    : owned_(std::make_shared<Owned>()) {
+    Owned& o = *owned_;
     std::size_t capacity = 16;
     while (capacity < words.size() * 2) capacity <<= 1;
-    wordSlots_.assign(capacity, 0);
-    wordSlotMask_ = capacity - 1;
-    textOffsets_.reserve(words.size() + 1);
-    characterOffsets_.reserve(words.size() + 1);
-    textOffsets_.push_back(0);
-    characterOffsets_.push_back(0);
+    o.wordSlots.assign(capacity, 0);
+    a_.wordSlots = o.wordSlots;
 
-    std::vector<std::string_view> pieces;
+    // Words, once each, in list order.
+    std::vector<std::string> unique;
+    unique.reserve(words.size());
     for (const std::string& raw : words) {
-        const std::string word = toNfc(raw);
-        const std::size_t hash = StringHash{}(word);
-        const std::size_t slot = findSlot(word, hash);
-        if (wordSlots_[slot] != 0) continue;  // a repeat
-        if (textPool_.size() + word.size() > std::numeric_limits<std::uint32_t>::max())
-            throw std::length_error("word list too large");
-        const auto id = static_cast<WordId>(wordCount());
-        wordSlots_[slot] = id + 1;
-        textPool_ += word;
-        textOffsets_.push_back(static_cast<std::uint32_t>(textPool_.size()));
-
-        splitGraphemes(word, pieces);
-        for (std::string_view piece : pieces) {
-            auto found = characterIds_.find(piece);
-            if (found == characterIds_.end()) {
-                found = characterIds_
-                            .emplace(std::string(piece), static_cast<CharacterId>(characterIds_.size()))
-                            .first;
+        std::string word = toNfc(raw);
+        std::size_t slot = hashWordText(word) & (capacity - 1);
+        bool repeat = false;
+        while (o.wordSlots[slot] != 0) {
+            if (unique[o.wordSlots[slot] - 1] == word) {
+                repeat = true;
+                break;
             }
-            characterPool_.push_back(found->second);
+            slot = (slot + 1) & (capacity - 1);
         }
-        characterOffsets_.push_back(static_cast<std::uint32_t>(characterPool_.size()));
+        if (repeat) continue;
+        unique.push_back(std::move(word));
+        o.wordSlots[slot] = checkedSize(unique.size());
     }
-    textPool_.shrink_to_fit();
-    characterPool_.shrink_to_fit();
-    buildDeletionIndex();
+
+    // Character ids follow the characters' text order, so a character is
+    // found by binary search in the mapped form too.
+    std::map<std::string, CharacterId, std::less<>> characterIds;
+    std::vector<std::string_view> pieces;
+    for (const std::string& word : unique) {
+        splitGraphemes(word, pieces);
+        for (std::string_view piece : pieces) characterIds.try_emplace(std::string(piece), 0);
+    }
+    CharacterId next = 0;
+    for (auto& [text, id] : characterIds) {
+        id = next++;
+        o.characterTextPool += text;
+        o.characterTextOffsets.push_back(checkedSize(o.characterTextPool.size()));
+    }
+
+    o.textOffsets.reserve(unique.size() + 1);
+    o.characterOffsets.reserve(unique.size() + 1);
+    for (const std::string& word : unique) {
+        o.textPool += word;
+        o.textOffsets.push_back(checkedSize(o.textPool.size()));
+        splitGraphemes(word, pieces);
+        for (std::string_view piece : pieces) o.characterPool.push_back(characterIds.find(piece)->second);
+        o.characterOffsets.push_back(checkedSize(o.characterPool.size()));
+        if (!frequencies.empty()) {
+            const auto found = frequencies.find(word);
+            o.frequencies.push_back(found == frequencies.end() ? 0 : found->second);
+        }
+    }
+    o.textPool.shrink_to_fit();
+    o.characterPool.shrink_to_fit();
+    o.viewInto(a_);
+
+    // The deletion index: each word is filed under itself and, when it has
+    // two characters or more, under each of its single deletions. Counting
+    // sort by bucket: one pass counts, one pass places.
+    const std::size_t count = wordCount();
+    std::size_t total = 0;
+    for (WordId id = 0; id < count; ++id) {
+        const std::size_t n = characters(id).size();
+        total += n >= 2 ? n + 1 : 1;
+    }
+    if (total == 0) return;
+    checkedSize(total);
+    unsigned bits = 1;  // about two entries per bucket
+    while ((std::size_t{1} << bits) < total / 2) ++bits;
+    a_.bucketShift = 64 - bits;
+    const std::size_t buckets = std::size_t{1} << bits;
+    o.bucketStarts.assign(buckets + 1, 0);
+    auto forEachKey = [&](auto&& emit) {
+        for (WordId id = 0; id < count; ++id) {
+            const auto chars = characters(id);
+            emit(id, hashCharacters(chars, chars.size()));
+            if (chars.size() < 2) continue;
+            for (std::size_t skip = 0; skip < chars.size(); ++skip) emit(id, hashCharacters(chars, skip));
+        }
+    };
+    forEachKey([&](WordId, std::uint64_t hash) { ++o.bucketStarts[(hash >> a_.bucketShift) + 1]; });
+    for (std::size_t b = 0; b < buckets; ++b) o.bucketStarts[b + 1] += o.bucketStarts[b];
+    o.postings.resize(total);
+    o.postingTags.resize(total);
+    std::vector<std::uint32_t> fill(o.bucketStarts.begin(), o.bucketStarts.end() - 1);
+    forEachKey([&](WordId id, std::uint64_t hash) {
+        const std::uint32_t at = fill[hash >> a_.bucketShift]++;
+        o.postings[at] = id;
+        o.postingTags[at] = static_cast<std::uint16_t>(hash);
+    });
+    o.viewInto(a_);
 }
 
 std::size_t SpellIndex::findSlot(std::string_view nfcWord, std::size_t hash) const {
-    std::size_t slot = hash & wordSlotMask_;
-    while (wordSlots_[slot] != 0 && text(wordSlots_[slot] - 1) != nfcWord) {
-        slot = (slot + 1) & wordSlotMask_;
-    }
+    const std::size_t mask = a_.wordSlots.size() - 1;
+    std::size_t slot = hash & mask;
+    while (a_.wordSlots[slot] != 0 && text(a_.wordSlots[slot] - 1) != nfcWord) slot = (slot + 1) & mask;
     return slot;
 }
 
-bool SpellIndex::contains(std::string_view nfcWord) const {
-    if (wordSlots_.empty()) return false;
-    return wordSlots_[findSlot(nfcWord, StringHash{}(nfcWord))] != 0;
+bool SpellIndex::contains(std::string_view nfcWord) const { return find(nfcWord) != noWord; }
+
+WordId SpellIndex::find(std::string_view nfcWord) const {
+    if (a_.wordSlots.empty() || wordCount() == 0) return noWord;
+    const WordId slot = a_.wordSlots[findSlot(nfcWord, hashWordText(nfcWord))];
+    return slot == 0 ? noWord : slot - 1;
+}
+
+CharacterId SpellIndex::findCharacter(std::string_view piece) const {
+    std::size_t low = 0;
+    std::size_t high = characterCount();
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        const std::string_view at = characterText(static_cast<CharacterId>(middle));
+        if (at == piece) return static_cast<CharacterId>(middle);
+        if (at < piece) low = middle + 1;
+        else high = middle;
+    }
+    return std::numeric_limits<CharacterId>::max();
 }
 
 void SpellIndex::characterIds(std::string_view nfcWord, std::vector<CharacterId>& out) const {
@@ -91,55 +208,14 @@ void SpellIndex::characterIds(std::string_view nfcWord, std::vector<CharacterId>
     out.clear();
     std::vector<std::string_view> unknown;
     for (std::string_view piece : pieces) {
-        if (auto found = characterIds_.find(piece); found != characterIds_.end()) {
-            out.push_back(found->second);
+        if (const CharacterId id = findCharacter(piece); id != std::numeric_limits<CharacterId>::max()) {
+            out.push_back(id);
             continue;
         }
         auto seen = std::find(unknown.begin(), unknown.end(), piece);
         if (seen == unknown.end()) seen = unknown.insert(unknown.end(), piece);
-        out.push_back(static_cast<CharacterId>(characterIds_.size() + (seen - unknown.begin())));
+        out.push_back(static_cast<CharacterId>(characterCount() + (seen - unknown.begin())));
     }
-}
-
-// Each word is filed under itself and, when it has two characters or more,
-// under each of its single deletions. Counting sort by bucket: one pass
-// counts, one pass places.
-void SpellIndex::buildDeletionIndex() {
-    const std::size_t words = wordCount();
-    std::size_t total = 0;
-    for (WordId id = 0; id < words; ++id) {
-        const std::size_t n = characters(id).size();
-        total += n >= 2 ? n + 1 : 1;
-    }
-    if (total == 0) return;
-    if (total > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("word list too large");
-    // About two entries per bucket.
-    unsigned bits = 1;
-    while ((std::size_t{1} << bits) < total / 2) ++bits;
-    bucketShift_ = 64 - bits;
-    const std::size_t buckets = std::size_t{1} << bits;
-    bucketStarts_.assign(buckets + 1, 0);
-
-    auto forEachKey = [&](auto&& emit) {
-        for (WordId id = 0; id < words; ++id) {
-            const auto chars = characters(id);
-            emit(id, hashCharacters(chars, chars.size()));
-            if (chars.size() < 2) continue;
-            for (std::size_t skip = 0; skip < chars.size(); ++skip)
-                emit(id, hashCharacters(chars, skip));
-        }
-    };
-    forEachKey([&](WordId, std::uint64_t hash) { ++bucketStarts_[(hash >> bucketShift_) + 1]; });
-    for (std::size_t b = 0; b < buckets; ++b) bucketStarts_[b + 1] += bucketStarts_[b];
-    postings_.resize(total);
-    postingTags_.resize(total);
-    std::vector<std::uint32_t> fill(bucketStarts_.begin(), bucketStarts_.end() - 1);
-    forEachKey([&](WordId id, std::uint64_t hash) {
-        const std::uint32_t at = fill[hash >> bucketShift_]++;
-        postings_[at] = id;
-        postingTags_[at] = static_cast<std::uint16_t>(hash);
-    });
 }
 
 bool SpellIndex::isVariantOf(std::span<const CharacterId> key, WordId id) const {
@@ -159,15 +235,11 @@ void SpellIndex::forEachWordUnder(std::span<const CharacterId> key,
 }
 
 std::size_t SpellIndex::memoryBytes() const {
-    std::size_t bytes = textPool_.capacity() + textOffsets_.capacity() * sizeof(std::uint32_t) +
-                        characterPool_.capacity() * sizeof(CharacterId) +
-                        characterOffsets_.capacity() * sizeof(std::uint32_t) +
-                        wordSlots_.capacity() * sizeof(WordId) +
-                        bucketStarts_.capacity() * sizeof(std::uint32_t) +
-                        postings_.capacity() * sizeof(WordId) +
-                        postingTags_.capacity() * sizeof(std::uint16_t);
-    for (const auto& entry : characterIds_) bytes += entry.first.capacity() + 48;
-    return bytes;
+    return a_.textPool.size_bytes() + a_.textOffsets.size_bytes() + a_.characterPool.size_bytes() +
+           a_.characterOffsets.size_bytes() + a_.characterTextPool.size_bytes() +
+           a_.characterTextOffsets.size_bytes() + a_.wordSlots.size_bytes() +
+           a_.bucketStarts.size_bytes() + a_.postings.size_bytes() + a_.postingTags.size_bytes() +
+           a_.frequencies.size_bytes();
 }
 
 }  // namespace kolmira

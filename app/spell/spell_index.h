@@ -1,18 +1,24 @@
 // The spell checker's word store: every correct word (canonically composed,
-// once each) and the single-deletion index over user-perceived characters.
+// once each), how often each is used, and the single-deletion index over
+// user-perceived characters.
 //
 // A map from strings to vectors of strings would take about fifteen times
 // the memory of the list itself, so both are kept compactly: words as one
 // UTF-8 pool and one pool of character ids (each distinct character of the
-// list gets an id), an open-addressing set of word ids, and the deletion
-// index as hash buckets of word ids. A bucket may hold words that merely
-// share a hash; every look-up verifies, so answers are exactly those of the
-// plain map.
+// list gets an id, in the text order of the characters), an open-addressing
+// set of word ids, and the deletion index as hash buckets of word ids. A
+// bucket may hold words that merely share a hash; every look-up verifies, so
+// answers are exactly those of the plain map.
+//
+// The arrays are views: over vectors the index owns when it is built from a
+// word list, or over a prebuilt index file mapped read-only, which every
+// process that maps it shares through the page cache.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,25 +30,64 @@ namespace kolmira {
 using CharacterId = std::uint32_t;
 using WordId = std::uint32_t;
 
+// The arrays of an index, as plain views. Offsets arrays hold count + 1
+// entries, the last being the size of their pool.
+struct SpellIndexArrays {
+    std::span<const char> textPool;
+    std::span<const std::uint32_t> textOffsets;
+    std::span<const CharacterId> characterPool;
+    std::span<const std::uint32_t> characterOffsets;
+    std::span<const char> characterTextPool;  // the distinct characters, in text order
+    std::span<const std::uint32_t> characterTextOffsets;
+    std::span<const WordId> wordSlots;  // word id + 1; 0 is an empty slot; power-of-two size
+    std::span<const std::uint32_t> bucketStarts;  // bucket b holds postings [b], [b + 1])
+    std::span<const WordId> postings;
+    std::span<const std::uint16_t> postingTags;  // hash bits that skip most mismatches
+    std::span<const std::uint32_t> frequencies;  // uses per word; empty when unknown
+    unsigned bucketShift = 64;
+};
+
 class SpellIndex {
 public:
     SpellIndex() = default;
 
-    // Normalises every word to NFC and drops repeats.
-    explicit SpellIndex(const std::vector<std::string>& words);
+    // Normalises every word to NFC and drops repeats. `frequencies` gives how
+    // often words are used (keys in NFC); words it lacks count 0.
+    explicit SpellIndex(const std::vector<std::string>& words,
+                        const std::unordered_map<std::string, std::uint32_t>& frequencies = {});
 
-    std::size_t wordCount() const { return textOffsets_.empty() ? 0 : textOffsets_.size() - 1; }
+    // Over arrays that stay alive as long as `keeper` does (a mapped file).
+    // The arrays must have been validated.
+    SpellIndex(const SpellIndexArrays& arrays, std::shared_ptr<const void> keeper);
+
+    std::size_t wordCount() const { return a_.textOffsets.empty() ? 0 : a_.textOffsets.size() - 1; }
 
     // `nfcWord` must already be in NFC.
     bool contains(std::string_view nfcWord) const;
+    // The word's id, or `noWord`.
+    static constexpr WordId noWord = static_cast<WordId>(-1);
+    WordId find(std::string_view nfcWord) const;
 
     std::string_view text(WordId id) const {
-        return std::string_view(textPool_).substr(textOffsets_[id],
-                                                  textOffsets_[id + 1] - textOffsets_[id]);
+        return std::string_view(a_.textPool.data() + a_.textOffsets[id],
+                                a_.textOffsets[id + 1] - a_.textOffsets[id]);
     }
     std::span<const CharacterId> characters(WordId id) const {
-        return std::span<const CharacterId>(characterPool_)
-            .subspan(characterOffsets_[id], characterOffsets_[id + 1] - characterOffsets_[id]);
+        return a_.characterPool.subspan(a_.characterOffsets[id],
+                                        a_.characterOffsets[id + 1] - a_.characterOffsets[id]);
+    }
+    // How often the word is used (0 when unknown).
+    std::uint32_t frequency(WordId id) const {
+        return a_.frequencies.empty() ? 0 : a_.frequencies[id];
+    }
+    bool hasFrequencies() const { return !a_.frequencies.empty(); }
+
+    std::size_t characterCount() const {
+        return a_.characterTextOffsets.empty() ? 0 : a_.characterTextOffsets.size() - 1;
+    }
+    std::string_view characterText(CharacterId id) const {
+        return std::string_view(a_.characterTextPool.data() + a_.characterTextOffsets[id],
+                                a_.characterTextOffsets[id + 1] - a_.characterTextOffsets[id]);
     }
 
     // The characters of an NFC word as ids. A character the list never uses
@@ -57,46 +102,39 @@ public:
     template <typename Visit>
     void forEachWordUnderInline(std::span<const CharacterId> key, Visit&& visit) const;
 
-    // Bytes held by the store's arrays (the index's resident size).
+    const SpellIndexArrays& arrays() const { return a_; }
+    // True when the arrays live in a mapped file rather than on the heap.
+    bool mapped() const { return owned_ == nullptr && keeper_ != nullptr; }
+    // Bytes held by the index's arrays (on the heap, or mapped).
     std::size_t memoryBytes() const;
 
 private:
-    struct StringHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
+    struct Owned;
 
     std::size_t findSlot(std::string_view nfcWord, std::size_t hash) const;
     bool isVariantOf(std::span<const CharacterId> key, WordId id) const;
-    void buildDeletionIndex();
+    CharacterId findCharacter(std::string_view text) const;
 
-    std::string textPool_;
-    std::vector<std::uint32_t> textOffsets_;
-    std::vector<CharacterId> characterPool_;
-    std::vector<std::uint32_t> characterOffsets_;
-    std::unordered_map<std::string, CharacterId, StringHash, std::equal_to<>> characterIds_;
-
-    std::vector<WordId> wordSlots_;  // word id + 1; 0 is an empty slot
-    std::size_t wordSlotMask_ = 0;
-
-    std::vector<std::uint32_t> bucketStarts_;  // bucket b holds postings [b], [b + 1])
-    std::vector<WordId> postings_;
-    std::vector<std::uint16_t> postingTags_;  // hash bits that skip most mismatches
-    unsigned bucketShift_ = 64;
+    SpellIndexArrays a_;
+    std::shared_ptr<Owned> owned_;
+    std::shared_ptr<const void> keeper_;
 };
 
 // Hash of a character-id sequence with the character at `skip` left out
 // (no character left out when `skip` is past the end).
 std::uint64_t hashCharacters(std::span<const CharacterId> characters, std::size_t skip);
 
+// The hash the word set is keyed by.
+std::uint64_t hashWordText(std::string_view text);
+
 template <typename Visit>
 void SpellIndex::forEachWordUnderInline(std::span<const CharacterId> key, Visit&& visit) const {
-    if (postings_.empty()) return;
+    if (a_.postings.empty()) return;
     const std::uint64_t hash = hashCharacters(key, key.size());
-    const std::size_t bucket = static_cast<std::size_t>(hash >> bucketShift_);
+    const std::size_t bucket = static_cast<std::size_t>(hash >> a_.bucketShift);
     const auto tag = static_cast<std::uint16_t>(hash);
-    for (std::uint32_t i = bucketStarts_[bucket]; i < bucketStarts_[bucket + 1]; ++i) {
-        if (postingTags_[i] == tag && isVariantOf(key, postings_[i])) visit(postings_[i]);
+    for (std::uint32_t i = a_.bucketStarts[bucket]; i < a_.bucketStarts[bucket + 1]; ++i) {
+        if (a_.postingTags[i] == tag && isVariantOf(key, a_.postings[i])) visit(a_.postings[i]);
     }
 }
 

@@ -5,21 +5,54 @@
 
 namespace kolmira {
 
+namespace {
+
+constexpr const char* installedList = KOLMIRA_DATA_INSTALL_DIR "/data/dictionary.json";
+constexpr const char* inTreeList = KOLMIRA_SOURCE_DIR "/data/dictionary.json";
+
+bool present(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+}  // namespace
+
 std::string spellDictionaryPath() {
     if (const char* chosen = std::getenv("KOLMIRA_SPELL_DICTIONARY"); chosen && *chosen)
         return chosen;
-    const std::string installed = KOLMIRA_DATA_INSTALL_DIR "/data/dictionary.json";
-    std::error_code error;
-    if (std::filesystem::exists(installed, error)) return installed;
-    const std::string inTree = KOLMIRA_SOURCE_DIR "/data/dictionary.json";
-    if (std::filesystem::exists(inTree, error)) return inTree;
-    return installed;  // missing: the load reports it
+    if (present(installedList)) return installedList;
+    if (present(inTreeList)) return inTreeList;
+    return installedList;  // missing: the load reports it
+}
+
+SpellFiles spellFilesFor(const std::string& wordList) {
+    namespace fs = std::filesystem;
+    SpellFiles files;
+    files.wordList = wordList;
+    const fs::path list(wordList);
+    if (const char* chosen = std::getenv("KOLMIRA_SPELL_INDEX")) {
+        files.index = chosen;
+    } else if (wordList == installedList) {
+        files.index = KOLMIRA_DATA_INSTALL_DIR "/data/dictionary.index";
+    } else if (wordList == inTreeList) {
+        files.index = KOLMIRA_BUILD_INDEX;
+    } else if (fs::path beside = fs::path(list).replace_extension(".index"); present(beside)) {
+        files.index = beside.string();
+    }
+    if (const fs::path table = list.parent_path() / "frequency.tsv"; present(table))
+        files.frequencies = table.string();
+    return files;
+}
+
+GuessOrder spellGuessOrder() {
+    const char* order = std::getenv("KOLMIRA_SPELL_GUESS_ORDER");
+    return order && std::string_view(order) == "plain" ? GuessOrder::Plain : GuessOrder::Likely;
 }
 
 const KolmiraSpellServerDelegate& spellServerDelegate() {
     // A function-local static is built exactly once, even when several
     // threads ask first at the same moment.
-    static const KolmiraSpellServerDelegate delegate(spellDictionaryPath());
+    static const KolmiraSpellServerDelegate delegate(spellFilesFor(spellDictionaryPath()));
     return delegate;
 }
 

@@ -1,8 +1,8 @@
 // The process's one spell checker. Whatever hosts the service (the Enchant
 // provider inside an application, the command line) starts it on first use;
-// it loads and indexes on the calling thread, then is shared read-only by
-// every dictionary handle and thread. Nothing runs in the background and
-// nothing is reloaded.
+// it maps the prebuilt index (or loads and indexes the list) on the calling
+// thread, then is shared read-only by every dictionary handle and thread.
+// Nothing runs in the background and nothing is reloaded.
 #pragma once
 
 #include "app/spell/spell_server_delegate.h"
@@ -15,6 +15,15 @@ namespace kolmira {
 // the installed "kolmira/data/dictionary.json", else the source tree's
 // "data/dictionary.json" (in-tree builds).
 std::string spellDictionaryPath();
+
+// The files for a word list: the prebuilt index installed or built with it
+// ($KOLMIRA_SPELL_INDEX overrides; set empty for none), or "NAME.index"
+// beside a list of another name when there is one; "frequency.tsv" beside it.
+SpellFiles spellFilesFor(const std::string& wordList);
+
+// The guess order the service uses: Likely, unless $KOLMIRA_SPELL_GUESS_ORDER
+// is "plain".
+GuessOrder spellGuessOrder();
 
 // Builds the shared checker if it is not built yet.
 void startSpellServer();

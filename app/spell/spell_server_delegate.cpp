@@ -1,6 +1,8 @@
 #include "app/spell/spell_server_delegate.h"
 
 #include "app/spell/log.h"
+#include "app/spell/slip_distance.h"
+#include "app/spell/spell_index_file.h"
 #include "app/spell/unicode_text.h"
 
 #include <unicode/brkiter.h>
@@ -8,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -15,22 +19,7 @@ namespace kolmira {
 
 namespace {
 
-SpellIndex buildIndex(const WordListFile& list, std::string_view displayName, bool& loaded) {
-    loaded = false;
-    if (list.loaded) {
-        try {
-            SpellIndex index(list.words);
-            loaded = true;
-            return index;
-        } catch (const std::exception& e) {
-            logError(std::string("Kolmira SpellServer: ") + e.what());
-        }
-    } else if (!list.error.empty()) {
-        logError("Kolmira SpellServer: " + list.error);
-    }
-    logError("Kolmira SpellServer: failed to load " + std::string(displayName));
-    return SpellIndex();
-}
+constexpr double frequencyWeight = 0.25;
 
 icu::BreakIterator& wordIterator() {
     thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
@@ -43,6 +32,13 @@ icu::BreakIterator& wordIterator() {
     return *iterator;
 }
 
+// The Likely order's key: how unusual the slip from the meant word to the
+// typed one is, less a bonus for a word in common use (a word used 10,000
+// times outranks an unseen one by about one slip).
+double likelyCost(std::string_view typed, std::string_view meant, std::uint32_t frequency) {
+    return slipDistance(typed, meant) - frequencyWeight * std::log10(1.0 + frequency);
+}
+
 }  // namespace
 
 KolmiraSpellServerDelegate::KolmiraSpellServerDelegate(const std::string& path,
@@ -50,8 +46,52 @@ KolmiraSpellServerDelegate::KolmiraSpellServerDelegate(const std::string& path,
     : KolmiraSpellServerDelegate(readWordListFile(path), displayName) {}
 
 KolmiraSpellServerDelegate::KolmiraSpellServerDelegate(const WordListFile& list,
-                                                       std::string_view displayName)
-    : index_(buildIndex(list, displayName, loaded_)) {
+                                                       std::string_view displayName,
+                                                       const WordFrequencies& frequencies) {
+    buildFrom(list, displayName, frequencies);
+}
+
+KolmiraSpellServerDelegate::KolmiraSpellServerDelegate(const SpellFiles& files,
+                                                       std::string_view displayName) {
+    if (!files.index.empty()) {
+        MappedSpellIndex mapped = mapSpellIndexFile(files.index);
+        std::error_code error;
+        const auto listBytes = std::filesystem::file_size(files.wordList, error);
+        if (mapped.index && (error || mapped.wordListBytes != listBytes)) {
+            mapped.index.reset();
+            mapped.error = error ? "the word list " + files.wordList + " cannot be read"
+                                 : "made from another word list than " + files.wordList;
+        }
+        if (mapped.index) {
+            index_ = std::move(*mapped.index);
+            logInfo("Kolmira SpellServer: loaded " + std::to_string(index_.wordCount()) + " words");
+            return;
+        }
+        logError("Kolmira SpellServer: " + files.index + ": " + mapped.error +
+                 "; building from the word list");
+    }
+    buildFrom(readWordListFile(files.wordList), displayName,
+              files.frequencies.empty() ? WordFrequencies{} : readWordFrequencies(files.frequencies));
+}
+
+void KolmiraSpellServerDelegate::buildFrom(const WordListFile& list, std::string_view displayName,
+                                           const WordFrequencies& frequencies) {
+    loadError_.clear();
+    if (list.loaded) {
+        try {
+            index_ = SpellIndex(list.words, frequencies);
+        } catch (const std::exception& e) {
+            loadError_ = e.what();
+        }
+    } else {
+        loadError_ = list.error.empty() ? "cannot be read" : list.error;
+    }
+    if (!loadError_.empty()) {
+        if (!list.path.empty()) loadError_ = list.path + ": " + loadError_;
+        logError("Kolmira SpellServer: " + loadError_);
+        logError("Kolmira SpellServer: failed to load " + std::string(displayName));
+        index_ = SpellIndex();
+    }
     logInfo("Kolmira SpellServer: loaded " + std::to_string(index_.wordCount()) + " words");
 }
 
@@ -99,8 +139,9 @@ TextRange KolmiraSpellServerDelegate::findMisspelledWord(std::u16string_view tex
     return countOnly ? TextRange{} : result;
 }
 
-std::vector<std::string> KolmiraSpellServerDelegate::suggestGuesses(std::string_view word) const {
-    return suggestions(word, guessLimit);
+std::vector<std::string> KolmiraSpellServerDelegate::suggestGuesses(std::string_view word,
+                                                                   GuessOrder order) const {
+    return suggestions(word, guessLimit, order);
 }
 
 std::vector<std::string> KolmiraSpellServerDelegate::deletes1(std::string_view word) {
@@ -149,6 +190,12 @@ int boundedCharacterDistance(std::span<const CharacterId> q, std::span<const Cha
 
 std::vector<std::string> KolmiraSpellServerDelegate::suggestions(std::string_view word,
                                                                  std::size_t limit) const {
+    return suggestions(word, limit, GuessOrder::Plain);
+}
+
+std::vector<std::string> KolmiraSpellServerDelegate::suggestions(std::string_view word,
+                                                                 std::size_t limit,
+                                                                 GuessOrder order) const {
     const std::string query = toNfc(word);
     std::vector<CharacterId> q;
     index_.characterIds(query, q);
@@ -167,25 +214,46 @@ std::vector<std::string> KolmiraSpellServerDelegate::suggestions(std::string_vie
             index_.forEachWordUnderInline(variant, gather);
         }
     }
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    // The likely order also offers the words one common slip away, which
+    // may be farther in whole characters (ল্ল is one character).
+    const std::size_t nearby = candidates.size();
+    // No word is longer than this; a runaway query would cost its square.
+    constexpr std::size_t longestSlipQuery = 200;  // bytes
+    if (order == GuessOrder::Likely && query.size() <= longestSlipQuery) {
+        forEachSlipSource(query, [&](const std::string& source) {
+            if (const WordId id = index_.find(source); id != SpellIndex::noWord) candidates.push_back(id);
+        });
+    }
+    std::vector<bool> slipOnly(candidates.size(), false);
+    for (std::size_t i = nearby; i < candidates.size(); ++i) slipOnly[i] = true;
+    std::vector<std::pair<WordId, bool>> tagged;
+    for (std::size_t i = 0; i < candidates.size(); ++i) tagged.emplace_back(candidates[i], slipOnly[i]);
+    // Sorted by id with the index's own candidates first, so a word found both
+    // ways keeps the distance limit off.
+    std::sort(tagged.begin(), tagged.end());
+    tagged.erase(std::unique(tagged.begin(), tagged.end(),
+                             [](const auto& a, const auto& b) { return a.first == b.first; }),
+                 tagged.end());
 
     struct Ranked {
+        double cost;  // Likely order only
         int distance;
         std::size_t lengthDifference;
         std::string_view text;
     };
     std::vector<Ranked> kept;
-    for (WordId id : candidates) {
+    for (const auto& [id, bySlip] : tagged) {
         const std::string_view text = index_.text(id);
         if (text == query) continue;
         const auto c = index_.characters(id);
         const int d = boundedCharacterDistance(q, c);
-        if (d > 2) continue;
-        kept.push_back({d, c.size() > q.size() ? c.size() - q.size() : q.size() - c.size(), text});
+        if (d > 2 && !bySlip) continue;
+        const double cost = order == GuessOrder::Likely ? likelyCost(query, text, index_.frequency(id)) : 0;
+        kept.push_back({cost, d, c.size() > q.size() ? c.size() - q.size() : q.size() - c.size(), text});
     }
     // NFC text in UTF-8 byte order is Unicode scalar order.
     std::sort(kept.begin(), kept.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.cost != b.cost) return a.cost < b.cost;
         if (a.distance != b.distance) return a.distance < b.distance;
         if (a.lengthDifference != b.lengthDifference) return a.lengthDifference < b.lengthDifference;
         return a.text < b.text;

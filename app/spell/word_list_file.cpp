@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <system_error>
 
@@ -87,28 +88,36 @@ WordListFile parseWordList(const std::string& json) {
 
 WordListFile readWordListFile(const std::string& path) {
     WordListFile result;
+    result.path = path;
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        result.error = "cannot read: it is a directory";
+        return result;
+    }
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
-        result.error = "cannot open " + path + ": " + std::strerror(errno);
+        result.error = std::string("cannot open: ") + std::strerror(errno);
         return result;
     }
     const std::streamoff size = in.tellg();
     if (size < 0) {
-        result.error = "cannot read " + path;
+        result.error = "cannot read";
         return result;
     }
     if (static_cast<std::size_t>(size) > maxWordListBytes) {
-        result.error = path + " is " + std::to_string(size) + " bytes, more than the limit of " +
+        result.error = "it is " + std::to_string(size) + " bytes, more than the limit of " +
                        std::to_string(maxWordListBytes);
         return result;
     }
     std::string text(static_cast<std::size_t>(size), '\0');
     in.seekg(0);
     if (!in.read(text.data(), size)) {
-        result.error = "cannot read " + path;
+        result.error = "cannot read";
         return result;
     }
-    return parseWordList(text);
+    result = parseWordList(text);
+    result.path = path;
+    return result;
 }
 
 }  // namespace kolmira

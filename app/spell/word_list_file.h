@@ -10,7 +10,8 @@ namespace kolmira {
 
 struct WordListFile {
     bool loaded = false;
-    std::string error;               // why the file was refused, when it was
+    std::string path;                // the file read, when one was
+    std::string error;               // why it was refused, when it was
     std::vector<std::string> words;  // in file order, repeats kept
 };
 

@@ -1,13 +1,18 @@
 // spell_replay: measures the spell checker on the whole word list and sets
 // hunspell's Bengali dictionary (Debian hunspell-bn) beside it on the same
-// query words: load time and memory, checking per word, guesses (median,
-// p99) and how often the intended word is among the guesses for
-// misspellings made by one random edit of a user-perceived character.
+// query words: load time and memory (the mapped index and the build from the
+// list), checking per word, guesses (median, p99) and how often the intended
+// word is among the guesses, in both guess orders, for three sets of
+// misspellings: one random edit of a user-perceived character in a word drawn
+// evenly from the list; one common Bengali slip in a word drawn as often as
+// it is used; and misspellings written by hand (real_misspellings.tsv).
 //
-//   spell_replay [--dictionary FILE] [--misspellings N] [--hunspell-suggest N]
+//   spell_replay [--dictionary FILE] [--index FILE] [--real FILE]
+//                [--misspellings N] [--hunspell-suggest N]
 //                [--hunspell-aff FILE] [--hunspell-dic FILE] [--seed N]
 //                [--min-characters N]
 #include "app/spell/log.h"
+#include "app/spell/spell_server.h"
 #include "app/spell/spell_server_delegate.h"
 #include "app/spell/unicode_text.h"
 #include "app/spell/word_list_file.h"
@@ -15,6 +20,8 @@
 #ifdef KOLMIRA_WITH_HUNSPELL
 #include <hunspell.hxx>
 #endif
+
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +42,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Options {
     std::string dictionary = KOLMIRA_SOURCE_DIR "/data/dictionary.json";
+    std::string index = KOLMIRA_BUILD_INDEX;
+    std::string real = KOLMIRA_SOURCE_DIR "/bench/spell/real_misspellings.tsv";
     std::string hunspellAff = "/usr/share/hunspell/bn_BD.aff";
     std::string hunspellDic = "/usr/share/hunspell/bn_BD.dic";
     std::size_t misspellings = 2000;
@@ -133,6 +142,147 @@ std::vector<Misspelling> makeMisspellings(const kolmira::KolmiraSpellServerDeleg
     return result;
 }
 
+std::u32string toUtf32(const std::string& word) {
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(word);
+    std::u32string out;
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) out.push_back(static_cast<char32_t>(text.char32At(i)));
+    return out;
+}
+
+std::string fromUtf32(const std::u32string& word) {
+    icu::UnicodeString text;
+    for (const char32_t c : word) text.append(static_cast<UChar32>(c));
+    std::string out;
+    return text.toUTF8String(out);
+}
+
+// One common Bengali slip at a random place, or "" when none applies:
+// a confused letter, a vowel sign left out inside the word, a hasanta or
+// ya-phala left out or put in, a chandrabindu left out.
+std::string makeSlip(const std::string& word, std::mt19937_64& random) {
+    static const std::u32string groups[] = {U"িী", U"ুূ", U"শষস", U"নণ", U"জয", U"র\u09dc", U"ড\u09dc"};
+    const std::u32string w = toUtf32(word);
+    std::vector<std::u32string> options;
+    auto isConsonant = [](char32_t c) { return (c >= 0x0995 && c <= 0x09B9) || c == 0x09DC || c == 0x09DF; };
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        for (const auto& g : groups) {
+            if (g.find(w[i]) == std::u32string::npos) continue;
+            for (const char32_t other : g)
+                if (other != w[i]) options.push_back(w.substr(0, i) + other + w.substr(i + 1));
+        }
+        const bool vowelSign = (w[i] >= 0x09BE && w[i] <= 0x09CC && w[i] != 0x09CD);
+        if (vowelSign && i + 1 < w.size()) options.push_back(w.substr(0, i) + w.substr(i + 1));
+        if (w[i] == 0x0981) options.push_back(w.substr(0, i) + w.substr(i + 1));
+        if (w[i] == 0x09CD) {
+            if (i + 1 < w.size() && w[i + 1] == 0x09AF) options.push_back(w.substr(0, i) + w.substr(i + 2));
+            else options.push_back(w.substr(0, i) + w.substr(i + 1));
+        }
+        if (i + 1 < w.size() && isConsonant(w[i]) && isConsonant(w[i + 1]))
+            options.push_back(w.substr(0, i + 1) + U"\u09CD" + w.substr(i + 1));
+    }
+    if (options.empty()) return "";
+    return fromUtf32(options[std::uniform_int_distribution<std::size_t>(0, options.size() - 1)(random)]);
+}
+
+// Words drawn as often as they are used (the index's frequencies), each with
+// one common slip that does not make another listed word.
+std::vector<Misspelling> makeUsageSlips(const kolmira::KolmiraSpellServerDelegate& checker,
+                                        std::size_t count, std::mt19937_64& random) {
+    const auto& index = checker.index();
+    std::vector<double> weights(index.wordCount());
+    for (kolmira::WordId id = 0; id < index.wordCount(); ++id) weights[id] = index.frequency(id);
+    std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
+    std::vector<Misspelling> result;
+    for (std::size_t tries = 0; result.size() < count && tries < count * 50; ++tries) {
+        const std::string intended(index.text(static_cast<kolmira::WordId>(pick(random))));
+        const std::string wrong = kolmira::toNfc(makeSlip(intended, random));
+        if (wrong.empty() || checker.isCorrect(wrong)) continue;
+        result.push_back({wrong, intended, 's'});
+    }
+    return result;
+}
+
+// typed<TAB>meant lines; pairs whose typed word is listed or whose meant
+// word is not are counted and left out.
+std::vector<Misspelling> readReal(const std::string& path, const kolmira::KolmiraSpellServerDelegate& checker,
+                                  std::size_t& leftOut) {
+    std::vector<Misspelling> result;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const auto tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        const std::string typed = kolmira::toNfc(line.substr(0, tab));
+        const std::string meant = kolmira::toNfc(line.substr(tab + 1));
+        if (checker.isCorrect(typed) || !checker.isCorrect(meant)) {
+            ++leftOut;
+            if (std::getenv("SPELL_REPLAY_SHOW_MISSES"))
+                std::fprintf(stderr, "left out: %s -> %s\n", typed.c_str(), meant.c_str());
+            continue;
+        }
+        result.push_back({typed, meant, 'r'});
+    }
+    return result;
+}
+
+struct Recall {
+    double in8, first;
+    Percentiles us;
+};
+
+Recall recallOf(const kolmira::KolmiraSpellServerDelegate& checker, const std::vector<Misspelling>& set,
+                kolmira::GuessOrder order, const char* label) {
+    std::vector<double> us;
+    std::size_t found = 0;
+    std::size_t first = 0;
+    for (const auto& m : set) {
+        const auto start = Clock::now();
+        const auto guesses = checker.suggestGuesses(m.wrong, order);
+        us.push_back(microseconds(Clock::now() - start));
+        const auto at = std::find(guesses.begin(), guesses.end(), m.intended);
+        if (at != guesses.end()) ++found;
+        if (at == guesses.begin() && at != guesses.end()) ++first;
+        if (at == guesses.end() && label && std::getenv("SPELL_REPLAY_SHOW_MISSES"))
+            std::fprintf(stderr, "%s miss: %s -> %s\n", label, m.wrong.c_str(), m.intended.c_str());
+    }
+    return {100.0 * found / set.size(), 100.0 * first / set.size(), percentiles(us)};
+}
+
+void printRecall(const char* name, const kolmira::KolmiraSpellServerDelegate& checker,
+                 const std::vector<Misspelling>& set) {
+    if (set.empty()) return;
+    const Recall likely = recallOf(checker, set, kolmira::GuessOrder::Likely, name);
+    const Recall plain = recallOf(checker, set, kolmira::GuessOrder::Plain, nullptr);
+    std::printf("  %s (%zu): likely order %.1f %% among 8, first %.1f %% (guesses median %.1f us, p99 %.1f us); "
+                "plain order %.1f %%, first %.1f %%\n",
+                name, set.size(), likely.in8, likely.first, likely.us.median, likely.us.p99, plain.in8, plain.first);
+}
+
+#ifdef KOLMIRA_WITH_HUNSPELL
+void printHunspellRecall(const char* name, Hunspell& hunspell, const std::vector<Misspelling>& set,
+                         std::size_t limit) {
+    const std::size_t n = std::min(limit, set.size());
+    std::size_t in8 = 0;
+    std::size_t first = 0;
+    std::vector<double> us;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto start = Clock::now();
+        const auto guesses = hunspell.suggest(set[i].wrong);
+        us.push_back(microseconds(Clock::now() - start));
+        for (std::size_t g = 0; g < guesses.size() && g < 8; ++g) {
+            if (kolmira::toNfc(guesses[g]) == set[i].intended) {
+                ++in8;
+                if (g == 0) ++first;
+                break;
+            }
+        }
+    }
+    if (n > 0)
+        std::printf("  %s (first %zu): %.1f %% among its first 8, first %.1f %% (suggest median %.0f us)\n", name,
+                    n, 100.0 * in8 / n, 100.0 * first / n, percentiles(us).median);
+}
+#endif
+
 struct PerWord {
     double wallNs, cpuNs;
 };
@@ -158,6 +308,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
         const std::string name = argv[i];
         const std::string value = argv[i + 1];
         if (name == "--dictionary") options.dictionary = value;
+        else if (name == "--index") options.index = value;
+        else if (name == "--real") options.real = value;
         else if (name == "--hunspell-aff") options.hunspellAff = value;
         else if (name == "--hunspell-dic") options.hunspellDic = value;
         else if (name == "--misspellings") options.misspellings = std::stoul(value);
@@ -192,31 +344,41 @@ int main(int argc, char** argv) {
     const long hsAfter = procStatusKb("VmRSS:");
 #endif
 
-    // Load: the first build gives the memory figure, three give the time.
+    // Load: the mapped index (the first map gives the memory figure, three
+    // the time), then the build from the list that is the fallback.
+    const kolmira::SpellFiles mappedFiles{options.dictionary, options.index, {}};
+    const kolmira::SpellFiles listFiles = [&] {
+        auto files = kolmira::spellFilesFor(options.dictionary);
+        files.index.clear();
+        return files;
+    }();
+    auto timedLoad = [&](const kolmira::SpellFiles& files, std::vector<double>& wall, std::vector<double>& cpu) {
+        const auto start = Clock::now();
+        const double cpuStart = cpuMicroseconds();
+        auto made = std::make_unique<kolmira::KolmiraSpellServerDelegate>(files);
+        (void)made->isCorrect("আমি");  // ready means the first check answered
+        wall.push_back(microseconds(Clock::now() - start) / 1000.0);
+        cpu.push_back((cpuMicroseconds() - cpuStart) / 1000.0);
+        return made;
+    };
+    std::vector<double> mapMs, mapCpuMs, buildMs, buildCpuMs;
     const long rssBefore = procStatusKb("VmRSS:");
-    auto start = Clock::now();
-    double cpuStart = cpuMicroseconds();
-    auto checker = std::make_unique<kolmira::KolmiraSpellServerDelegate>(options.dictionary);
-    std::vector<double> loadMs{microseconds(Clock::now() - start) / 1000.0};
-    std::vector<double> loadCpuMs{(cpuMicroseconds() - cpuStart) / 1000.0};
+    auto checker = timedLoad(mappedFiles, mapMs, mapCpuMs);
     const long rssAfter = procStatusKb("VmRSS:");
-    if (checker->wordCount() == 0) {
-        std::fprintf(stderr, "spell_replay: no words in %s\n", options.dictionary.c_str());
+    if (checker->wordCount() == 0 || !checker->index().mapped()) {
+        std::fprintf(stderr, "spell_replay: no usable index %s for %s\n", options.index.c_str(),
+                     options.dictionary.c_str());
         return 1;
     }
-    for (int i = 0; i < 2; ++i) {
-        checker.reset();
-        start = Clock::now();
-        cpuStart = cpuMicroseconds();
-        checker = std::make_unique<kolmira::KolmiraSpellServerDelegate>(options.dictionary);
-        loadMs.push_back(microseconds(Clock::now() - start) / 1000.0);
-        loadCpuMs.push_back((cpuMicroseconds() - cpuStart) / 1000.0);
-    }
+    for (int i = 0; i < 2; ++i) timedLoad(mappedFiles, mapMs, mapCpuMs);
+    for (int i = 0; i < 3; ++i) timedLoad(listFiles, buildMs, buildCpuMs);
     const auto& index = checker->index();
     std::printf("Kolmira: %zu words from %s\n", checker->wordCount(), options.dictionary.c_str());
-    std::printf("  load + index build: median %.0f ms wall, %.0f ms CPU (3 runs, wall: %.0f, %.0f, %.0f)\n",
-                percentiles(loadMs).median, percentiles(loadCpuMs).median, loadMs[0], loadMs[1], loadMs[2]);
-    std::printf("  resident memory after the first load: +%.1f MB (index arrays %.1f MB)\n",
+    std::printf("  map the prebuilt index, first check: median %.2f ms wall, %.2f ms CPU (3 runs)\n",
+                percentiles(mapMs).median, percentiles(mapCpuMs).median);
+    std::printf("  fallback, load + index build from the list: median %.0f ms wall, %.0f ms CPU (3 runs)\n",
+                percentiles(buildMs).median, percentiles(buildCpuMs).median);
+    std::printf("  resident memory after the first map: +%.1f MB (index file %.1f MB, shared through the page cache)\n",
                 (rssAfter - rssBefore) / 1024.0, index.memoryBytes() / 1048576.0);
 
     std::mt19937_64 random(options.seed);
@@ -224,6 +386,9 @@ int main(int argc, char** argv) {
     std::uniform_int_distribution<std::size_t> pickWord(0, index.wordCount() - 1);
     while (correct.size() < options.correct) correct.emplace_back(index.text(pickWord(random)));
     const auto misspellings = makeMisspellings(*checker, options.misspellings, options.minCharacters, random);
+    const auto usage = makeUsageSlips(*checker, options.misspellings, random);
+    std::size_t realLeftOut = 0;
+    const auto real = readReal(options.real, *checker, realLeftOut);
     std::vector<std::string> wrongWords;
     for (const auto& m : misspellings) wrongWords.push_back(m.wrong);
     std::size_t kinds[3] = {0, 0, 0};
@@ -235,51 +400,28 @@ int main(int argc, char** argv) {
                 ourCorrect.wallNs / 1000.0, ourCorrect.cpuNs / 1000.0, ourWrong.wallNs / 1000.0,
                 ourWrong.cpuNs / 1000.0);
 
-    std::vector<double> guessUs;
-    std::size_t found = 0;
-    std::size_t foundFirst = 0;
-    std::size_t foundInSubset = 0;
-    std::size_t guessCount = 0;
-    for (std::size_t i = 0; i < misspellings.size(); ++i) {
-        const auto& m = misspellings[i];
-        start = Clock::now();
-        const auto guesses = checker->suggestGuesses(m.wrong);
-        guessUs.push_back(microseconds(Clock::now() - start));
-        guessCount += guesses.size();
-        const auto at = std::find(guesses.begin(), guesses.end(), m.intended);
-        if (at != guesses.end()) {
-            ++found;
-            if (i < options.hunspellSuggest) ++foundInSubset;
-            if (at == guesses.begin()) ++foundFirst;
-        }
-    }
-    const auto ours = percentiles(guessUs);
-    std::printf("  misspellings: %zu of words of %zu characters or more (%zu deletions, %zu insertions, "
-                "%zu substitutions of a character)\n",
+    std::printf("  random edits: %zu of words of %zu characters or more drawn evenly from the list (%zu deletions, "
+                "%zu insertions, %zu substitutions of a character)\n",
                 misspellings.size(), options.minCharacters, kinds[0], kinds[1], kinds[2]);
-    std::printf("  guesses: median %.1f us, p90 %.1f us, p99 %.1f us, max %.1f us; mean %.1f guesses\n",
-                ours.median, ours.p90, ours.p99, ours.max, double(guessCount) / misspellings.size());
-    std::printf("  intended word among the 8 guesses: %.1f %% (first: %.1f %%)\n",
-                100.0 * found / misspellings.size(), 100.0 * foundFirst / misspellings.size());
+    printRecall("random edits", *checker, misspellings);
+    printRecall("usage slips", *checker, usage);
+    printRecall("hand-written", *checker, real);
+    if (realLeftOut > 0) std::printf("  (%zu hand-written pairs left out: typed word listed or meant word not)\n", realLeftOut);
+    std::size_t foundInSubset = 0;
+    for (std::size_t i = 0; i < misspellings.size() && i < options.hunspellSuggest; ++i) {
+        const auto guesses = checker->suggestGuesses(misspellings[i].wrong);
+        if (std::find(guesses.begin(), guesses.end(), misspellings[i].intended) != guesses.end()) ++foundInSubset;
+    }
+    const auto ours = recallOf(*checker, misspellings, kolmira::GuessOrder::Likely, nullptr).us;
     // Where the misses come from: the order (the word is a candidate but not
     // among the first 8) or the edit itself (not within reach of the index).
-    std::size_t kindTotal[3] = {0, 0, 0};
-    std::size_t kindFound[3] = {0, 0, 0};
     std::size_t reachable = 0;
     for (const auto& m : misspellings) {
-        const int k = m.kind == 'd' ? 0 : m.kind == 'i' ? 1 : 2;
-        ++kindTotal[k];
-        const auto guesses = checker->suggestions(m.wrong, 8);
-        if (std::find(guesses.begin(), guesses.end(), m.intended) != guesses.end()) ++kindFound[k];
         const auto all = checker->suggestions(m.wrong, static_cast<std::size_t>(-1));
         if (std::find(all.begin(), all.end(), m.intended) != all.end()) ++reachable;
-        else if (std::getenv("SPELL_REPLAY_SHOW_MISSES"))
-            std::fprintf(stderr, "unreachable %c: %s -> %s\n", m.kind, m.wrong.c_str(), m.intended.c_str());
     }
-    std::printf("  by edit: deletion %.1f %%, insertion %.1f %%, substitution %.1f %%; "
-                "among all candidates within distance 2: %.1f %%\n",
-                100.0 * kindFound[0] / kindTotal[0], 100.0 * kindFound[1] / kindTotal[1],
-                100.0 * kindFound[2] / kindTotal[2], 100.0 * reachable / misspellings.size());
+    std::printf("  random edits: intended word among all candidates within distance 2: %.1f %%\n",
+                100.0 * reachable / misspellings.size());
 
 #ifdef KOLMIRA_WITH_HUNSPELL
     std::printf("hunspell (%s):\n", options.hunspellDic.c_str());
@@ -297,7 +439,7 @@ int main(int argc, char** argv) {
     std::size_t hsFound = 0;
     std::size_t hsFoundTop8 = 0;
     for (std::size_t i = 0; i < subset; ++i) {
-        start = Clock::now();
+        const auto start = Clock::now();
         const auto guesses = hunspell->suggest(misspellings[i].wrong);
         hsUs.push_back(microseconds(Clock::now() - start));
         for (std::size_t g = 0; g < guesses.size(); ++g) {
@@ -318,6 +460,8 @@ int main(int argc, char** argv) {
         std::printf("Ratios: guesses %.0fx faster at the median; check %.1fx hunspell's speed (CPU)\n",
                     hs.median / ours.median, hsCorrect.cpuNs / ourCorrect.cpuNs);
     }
+    printHunspellRecall("usage slips", *hunspell, usage, options.hunspellSuggest);
+    printHunspellRecall("hand-written", *hunspell, real, real.size());
 #endif
     std::printf("peak resident memory of the process: %.1f MB\n", procStatusKb("VmHWM:") / 1024.0);
     return 0;

@@ -16,14 +16,13 @@ bool keeps_selection(char c) {
 
 }  // namespace
 
-PhoneticMethod::PhoneticMethod() { buffer_.reserve(20); }
+PhoneticMethod::PhoneticMethod() : selections_(std::make_unique<JournaledTable>(std::string())) {
+    buffer_.reserve(20);
+}
 
 PhoneticMethod::PhoneticMethod(const Config& config) : PhoneticMethod() {
-    LoadedTable selections = load_string_table(config.get_user_phonetic_selection_data());
-    if (selections.status == LoadedTable::Status::Loaded) {
-        selections_ = std::move(selections.table);
-        selections_identity_ = selections.identity;
-    }
+    selections_ = std::make_unique<JournaledTable>(config.get_user_phonetic_selection_data());
+    selections_->load();
 
     LoadedTable autocorrect = load_string_table(config.get_user_phonetic_autocorrect());
     // A file we could open is remembered by its time even when it is
@@ -48,7 +47,8 @@ Suggestion PhoneticMethod::create_suggestion(const Data& data, const Config& con
         return Suggestion::new_lonely(suggestion_.suggest_only_phonetic(buffer_),
                                       config.get_ansi_encoding());
     }
-    PhoneticSuggestion::Result result = suggestion_.suggest(buffer_, data, selections_, config);
+    PhoneticSuggestion::Result result =
+        suggestion_.suggest(buffer_, data, selections_->table(), config);
     prev_selection_ = result.previous_selection;
     return Suggestion::new_full(buffer_, result.ranks, prev_selection_, config.get_ansi_encoding());
 }
@@ -72,39 +72,24 @@ void PhoneticMethod::candidate_committed(std::size_t index, const Config& config
         !buffer_.empty()) {
         const SplittedString candidate = SplittedString::split(ranked[index].text(), true);
         const SplittedString typed = SplittedString::split(buffer_, false);
-        std::string key(typed.word());
-        selections_.insert_or_assign(key, std::string(candidate.word()));
-        save_selections(config.get_user_phonetic_selection_data(), key);
+        save_selection(config.get_user_phonetic_selection_data(), std::string(typed.word()),
+                       std::string(candidate.word()));
     }
     buffer_.clear();
 }
 
-void PhoneticMethod::save_selections(const std::string& path, const std::string& chosen) {
-    LoadedTable on_disk;
-    if (!selections_identity_ || file_identity(path) != selections_identity_) {
-        on_disk = load_string_table(path);
+void PhoneticMethod::save_selection(const std::string& path, const std::string& key,
+                                    const std::string& value) {
+    if (selections_->path() != path) {
+        // A new user directory: its file joins what we remember.
+        auto moved = std::make_unique<JournaledTable>(path);
+        moved->load();
+        for (const auto& entry : selections_->table()) moved->table().insert(entry);
+        selections_ = std::move(moved);
     }
-    switch (on_disk.status) {
-        case LoadedTable::Status::Missing:  // or unchanged since we last read or wrote it
-            break;
-        case LoadedTable::Status::Loaded:
-            // Another engine instance (another client window) may have
-            // recorded choices since we loaded the file: the file is the
-            // newer record, except for the choice just made.
-            on_disk.table.insert_or_assign(chosen, selections_.at(chosen));
-            for (auto& entry : selections_) on_disk.table.insert(entry);
-            selections_ = std::move(on_disk.table);
-            break;
-        case LoadedTable::Status::Unreadable:
-        case LoadedTable::Status::Corrupt:
-            // Never write over something we could not read.
-            if (!move_aside(path)) return;
-            break;
-    }
-    // A failed write (missing or read-only directory) leaves the old file
-    // and keeps the choices in memory; typing goes on.
-    selections_identity_.reset();
-    if (save_string_table(path, selections_)) selections_identity_ = file_identity(path);
+    // A failed write (missing or read-only directory) keeps the choice in
+    // memory; typing goes on.
+    selections_->record(key, value);
 }
 
 void PhoneticMethod::update_engine(const Config& config) {

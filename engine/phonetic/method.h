@@ -7,10 +7,12 @@
 
 #include "engine/method.h"
 #include "engine/phonetic/suggestion.h"
+#include "engine/phonetic/journaled_table.h"
 #include "engine/phonetic/user_files.h"
 #include "engine/string_map.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace zorel {
@@ -37,23 +39,21 @@ public:
     Suggestion create_suggestion(const Data& data, const Config& config);
 
     const std::string& buffer() const { return buffer_; }
-    const StringMap& selections() const { return selections_; }
+    const StringMap& selections() const { return selections_->table(); }
     const StringMap& user_autocorrect() const { return suggestion_.user_autocorrect(); }
 
 private:
-    // Writes the selections after taking in what another engine instance
-    // may have written to the file since we read it; `chosen` is the key
-    // just recorded, whose new value wins.
-    void save_selections(const std::string& path, const std::string& chosen);
+    // Records one choice in the selection file at `path` (the user
+    // directory may have changed since the method was made).
+    void save_selection(const std::string& path, const std::string& key, const std::string& value);
 
     std::string buffer_;
     PhoneticSuggestion suggestion_;
     FileTime autocorrect_modified_;
-    StringMap selections_;
+    // The remembered choices and their file; a choice costs one journal
+    // line however many there are.
+    std::unique_ptr<JournaledTable> selections_;
     std::size_t prev_selection_ = 0;
-    // The selection file as we last read or wrote it: while it is unchanged
-    // there is nothing new in it to take in before the next write.
-    std::optional<FileIdentity> selections_identity_;
 };
 
 }  // namespace zorel

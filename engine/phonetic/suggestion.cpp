@@ -55,9 +55,8 @@ PhoneticSuggestion::PhoneticSuggestion(StringMap user_autocorrect, const BlockTa
     dictionary_ = Suggest(dictionary);
 }
 
-const std::vector<Rank>& PhoneticSuggestion::base_list(std::string_view word,
-                                                       const std::string& phonetic,
-                                                       const Data& data) {
+std::vector<Rank> PhoneticSuggestion::base_list(std::string_view word, const std::string& phonetic,
+                                                const Data& data) {
     if (auto it = cache_.find(word); it != cache_.end()) return it->second;
 
     std::vector<Rank> list;
@@ -73,10 +72,21 @@ const std::vector<Rank>& PhoneticSuggestion::base_list(std::string_view word,
         std::string converted = parser_.convert(*corrected);
         if (!converted.empty()) list.push_back(Rank::leading(std::move(converted)));
     }
+    if (word.size() > MAX_SEARCHED_WORD) return list;
     std::vector<std::string> words = dictionary_.suggest(word);
     std::sort(words.begin(), words.end());  // byte order of the UTF-8 text
     for (auto& w : words) list.push_back(Rank::new_suggestion(std::move(w), phonetic));
-    return cache_.emplace(std::string(word), std::move(list)).first->second;
+    make_room(word);
+    cache_.emplace(std::string(word), list);
+    return list;
+}
+
+void PhoneticSuggestion::make_room(std::string_view word) {
+    if (cache_.size() < MAX_CACHED_WORDS) return;
+    // Words of MAX_SEARCHED_WORD bytes at most have fewer beginnings than
+    // the bound, so this always frees room, and rarely: its cost is spread
+    // over the entries added since.
+    std::erase_if(cache_, [word](const auto& entry) { return !word.starts_with(entry.first); });
 }
 
 std::string PhoneticSuggestion::earlier_choice(std::string_view word, const Data& data,
@@ -86,7 +96,7 @@ std::string PhoneticSuggestion::earlier_choice(std::string_view word, const Data
     const std::size_t length = cuts.size() - 1;
     if (length < 2) return {};
     // Shortest suffix first: a remembered word followed by a known suffix.
-    for (std::size_t k = 1; k < length; ++k) {
+    for (std::size_t k = 1; k < length && word.size() - cuts[length - k] <= data.longest_suffix(); ++k) {
         const std::size_t cut = cuts[length - k];
         auto suffix = data.find_suffix(word.substr(cut));
         if (!suffix) continue;
@@ -118,8 +128,11 @@ PhoneticSuggestion::Result PhoneticSuggestion::suggest(std::string_view input, c
 
         const std::vector<std::size_t> cuts = boundaries(word);
         if (cuts.size() - 1 >= 3) {
-            // Longest suffix first.
-            for (std::size_t p = 1; p + 1 < cuts.size(); ++p) {
+            // Longest suffix first. Only cuts that leave a known suffix's
+            // length and a root short enough to be cached can match.
+            std::size_t p = 1;
+            while (p + 1 < cuts.size() && word.size() - cuts[p] > data.longest_suffix()) ++p;
+            for (; p + 1 < cuts.size() && cuts[p] <= MAX_SEARCHED_WORD; ++p) {
                 auto suffix = data.find_suffix(word.substr(cuts[p]));
                 if (!suffix) continue;
                 auto root = cache_.find(word.substr(0, cuts[p]));

@@ -24,6 +24,16 @@ std::string suffix_join(std::string_view text, std::string_view suffix);
 
 class PhoneticSuggestion {
 public:
+    // No word of the list is spelled by a longer Roman word: the longest
+    // has 23 characters, and each letter group of the search (at most five
+    // Roman letters) spells at least one of them. Longer words get no
+    // dictionary search and no cache entry, so a key costs the same however
+    // long the word grows.
+    static constexpr std::size_t MAX_SEARCHED_WORD = 128;
+    // The cache's bound: past it, only the beginnings of the word being
+    // typed (what the suffix step needs) are kept. About 1 KB an entry.
+    static constexpr std::size_t MAX_CACHED_WORDS = 1024;
+
     struct Result {
         std::vector<Rank> ranks;  // in final order
         std::size_t previous_selection = 0;  // index of the earlier choice, or 0
@@ -48,21 +58,26 @@ public:
     const std::vector<Rank>& ranked() const { return ranked_; }
 
     const StringMap& user_autocorrect() const { return user_autocorrect_; }
+    std::size_t cached_words() const { return cache_.size(); }
     void set_user_autocorrect(StringMap table) { user_autocorrect_ = std::move(table); }
 
 private:
     using Cache = std::unordered_map<std::string, std::vector<Rank>, StringHash, std::equal_to<>>;
 
-    const std::vector<Rank>& base_list(std::string_view word, const std::string& phonetic,
-                                       const Data& data);
+    // The list is cached unless the word is too long to be searched.
+    std::vector<Rank> base_list(std::string_view word, const std::string& phonetic,
+                                const Data& data);
+    // Makes room for one more entry, keeping the beginnings of `word`.
+    void make_room(std::string_view word);
     std::string earlier_choice(std::string_view word, const Data& data, StringMap& selections) const;
 
     std::vector<Rank> ranked_;
     std::string pbuffer_;
     Suggest dictionary_;
     // Roman word (as typed) to its autocorrect and dictionary candidates.
-    // Only grows: the shorter beginnings of a word typed key by key stay
-    // here, so suffixed forms cost table lookups, never a new search.
+    // The shorter beginnings of a word typed key by key stay here, so
+    // suffixed forms cost table lookups, never a new search. Bounded by
+    // MAX_CACHED_WORDS.
     Cache cache_;
     StringMap user_autocorrect_;
     const Parser& parser_;

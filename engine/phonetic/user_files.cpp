@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 namespace zorel {
-namespace {
 
 std::optional<StringMap> parse_table(const std::string& text) {
     if (!utf8::is_valid(text)) return std::nullopt;
@@ -40,8 +39,6 @@ bool write_all(int fd, std::string_view text) {
     return true;
 }
 
-// Appends `value` as a JSON string. The table is written on every recorded
-// commit, so this avoids building a JSON document of the whole table first.
 void append_json_string(std::string& out, std::string_view value) {
     if (!utf8::is_valid(value)) {
         // Cannot happen for text the engine made; keep the file valid JSON.
@@ -71,6 +68,8 @@ void append_json_string(std::string& out, std::string_view value) {
     }
     out.push_back('"');
 }
+
+namespace {
 
 bool exists(const std::string& path) {
     struct stat status;
@@ -147,7 +146,9 @@ bool save_string_table(const std::string& path, const StringMap& table) {
     std::string temporary = path + ".tmp-XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return false;
-    const bool written = write_all(fd, text);
+    // Flushed before the rename, so that after a power cut the name points
+    // at either the old table or the whole new one.
+    const bool written = write_all(fd, text) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());

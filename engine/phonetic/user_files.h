@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zorel {
 
@@ -28,6 +29,17 @@ struct LoadedTable {
     FileTime modified;  // set whenever the file could be opened
     std::optional<FileIdentity> identity;  // likewise
 };
+
+// The table in `text`: a JSON object whose values are all strings, in
+// valid UTF-8; nothing otherwise.
+std::optional<StringMap> parse_table(const std::string& text);
+
+// Appends `value` as a JSON string, without building a JSON document first
+// (tables are large and written often).
+void append_json_string(std::string& out, std::string_view value);
+
+// Writes all of `text` to `fd`, going on after interruptions.
+bool write_all(int fd, std::string_view text);
 
 // Reads and parses a whole table file; no partial content is ever used.
 LoadedTable load_string_table(const std::string& path);

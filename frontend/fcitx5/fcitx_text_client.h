@@ -7,7 +7,7 @@
 // cursor rectangle.
 #pragma once
 
-#include "frontend/input/text_input_client.h"
+#include "frontend/input/local_composition_client.h"
 
 #include <fcitx/inputcontext.h>
 
@@ -15,42 +15,26 @@
 
 namespace kolmira {
 
-class FcitxTextClient final : public TextInputClient {
+class FcitxTextClient final : public LocalCompositionClient {
 public:
-    // Height of the virtual screen that Fcitx's top-down pixel coordinates
-    // are flipped into (the candidate window layer's y grows upwards).
-    static constexpr double screenHeight = 65536;
-
     explicit FcitxTextClient(fcitx::InputContext* ic) : ic_(ic) {}
 
     void setMarkedText(const AttributedText& text, TextRange selectionRange,
                        TextRange replacementRange) override;
     void insertText(std::string_view text, TextRange replacementRange) override;
-    TextRange markedRange() const override;
-    TextRange selectedRange() const override;
-    Rect firstRectForCharacterRange(TextRange range, TextRange* actualRange) override;
-    TextAttributes attributesForCharacterIndex(std::size_t index, Rect* lineHeightRectangle) override;
 
     // While set, inserted text is not committed: the application commits
     // its own preedit (it lost focus and said it does so).
     void setInsertSuppressed(bool suppressed) { insertSuppressed_ = suppressed; }
-    const std::string& markedText() const { return marked_; }
     fcitx::InputContext* inputContext() const { return ic_; }
 
-    // The context's cursor rectangle in the layer's coordinates.
-    Rect cursorRect() const;
-
 private:
+    Rect cursorRect() const override;
     void showPreedit();
 
     fcitx::InputContext* ic_;
-    std::string marked_;
     std::size_t caretBytes_ = 0;
     bool insertSuppressed_ = false;
 };
-
-// Byte offset in UTF-8 `text` of a position counted in UTF-16 units
-// (clamped to the text).
-std::size_t utf8OffsetOfUtf16(std::string_view text, std::size_t units);
 
 }  // namespace kolmira

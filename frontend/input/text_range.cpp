@@ -19,4 +19,16 @@ std::size_t utf16Length(std::string_view utf8) {
     return units;
 }
 
+std::size_t utf8OffsetOfUtf16(std::string_view text, std::size_t units) {
+    std::size_t i = 0, counted = 0;
+    while (i < text.size() && counted < units) {
+        auto b = static_cast<unsigned char>(text[i]);
+        std::size_t length = b < 0x80 ? 1 : b >> 5 == 0x6 ? 2 : b >> 4 == 0xE ? 3 : b >> 3 == 0x1E ? 4 : 1;
+        if (i + length > text.size()) length = 1;
+        counted += length == 4 ? 2 : 1;
+        i += length;
+    }
+    return i;
+}
+
 }  // namespace kolmira

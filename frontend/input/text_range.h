@@ -25,4 +25,8 @@ inline constexpr TextRange replacementNotFound{notFound, notFound};
 // unit each, as a decoder would replace them).
 std::size_t utf16Length(std::string_view utf8);
 
+// Byte offset in UTF-8 `text` of a position counted in UTF-16 units
+// (clamped to the text).
+std::size_t utf8OffsetOfUtf16(std::string_view text, std::size_t units);
+
 }  // namespace kolmira

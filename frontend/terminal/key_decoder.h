@@ -3,6 +3,8 @@
 // Home/End/Delete and Control chords. A lone Escape byte is only known to
 // be the Escape key when no sequence follows it within a short time: the
 // caller asks `escapePending` and calls `flushEscape` when the time is up.
+// ESC before a key is Alt with that one key; ESC ESC is the Escape key.
+// Decoding is linear in the bytes fed, whatever they are.
 #pragma once
 
 #include "frontend/input/key_event.h"
@@ -27,9 +29,18 @@ public:
     std::vector<KeyEvent> flushEscape();
 
 private:
-    // Decodes one key at the start of `pending_`; returns bytes used, 0 when
+    // A control sequence longer than this is not one a terminal sends for a
+    // key; it is dropped rather than waited for.
+    static constexpr std::size_t maxSequenceLength = 32;
+
+    // Decodes one key at the start of `bytes`; returns bytes used, 0 when
     // more bytes are needed.
-    std::size_t decodeOne(std::vector<KeyEvent>& out, bool final);
+    static std::size_t decodeOne(std::string_view bytes, std::vector<KeyEvent>& out, bool final);
+    // Likewise for a key that does not start with ESC.
+    static std::size_t decodePlain(std::string_view bytes, std::vector<KeyEvent>& out, bool final);
+    static std::size_t decodeSequence(std::string_view bytes, std::vector<KeyEvent>& out);
+    // Decodes as much of `pending_` as it can and drops what it used.
+    void drain(std::vector<KeyEvent>& out, bool final);
 
     std::string pending_;
 };

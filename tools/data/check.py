@@ -88,6 +88,15 @@ def _():
     expect(not any("\u09bc" in w for w in words), "no nukta left")
 
 
+@check("words.txt: common slips left out, the words they stand for kept")
+def _():
+    words = set(word_list())
+    for slip, meant in [("তমাকে", "তোমাকে"), ("জাব", "যাব"), ("বল্ল", "বলল"), ("আমর", "আমার"),
+                        ("এবঙ", "এবং"), ("জিবন", "জীবন")]:
+        expect(slip not in words, f"{slip} is listed")
+        expect(meant in words, f"{meant} missing")
+
+
 @check("dictionary.json: object of string arrays holding exactly the word list")
 def _():
     d = load("dictionary.json")

@@ -14,6 +14,18 @@ Sources, in union order:
 Every token is normalised and cleaned by bengali.clean. The counts of each step
 go to standard error and, with --stats, to a JSON file for data/README.md.
 
+Slips: the tesseract dictionary was gathered from scanned text and carries the
+reader's misreadings and the writers' typing slips (তমাকে, জাব, বল্ল, আমর). A word
+is left out as a slip when every rule below holds:
+  - only the tesseract source has it (aspell, CLDR and iso-codes do not);
+  - one common slip turns it into another word of the list, the "near word":
+    a confused letter (ি/ী, ু/ূ, শ/ষ/স, ন/ণ, জ/য, র/ড়, ড/ড় …), a missing or extra
+    hasanta or ya-phala, a missing chandrabindu, or a vowel sign left out or put in inside
+    the word (not at its end, where real endings differ);
+  - the near word is used at least SLIP_MIN_NEAR times in data/frequency.tsv and
+    at least SLIP_RATIO times as often as the word itself.
+The left-out words, each with its near word, go to --slips when asked.
+
 hunspell-bn (GPL-2 only) is never shipped from: with --check-hunspell DIC the
 repaired aspell list is compared with it word for word and the result reported.
 """
@@ -85,12 +97,89 @@ def iso_texts():
                 yield from (v for k, v in catalog.items() if k)
 
 
+SLIP_RATIO = 50
+SLIP_MIN_NEAR = 20
+# A vowel sign more or less also tells names apart (রনি, রিনি), so that slip
+# needs a near word in everyday use.
+SLIP_MIN_NEAR_VOWEL = 100
+# Slips other sources carry, read by hand: aspell-bn lists জাব, and CLDR's
+# "কোট-ডি‘আমর" (Côte-d'Armor) splits into a token আমর.
+SLIPS_BY_HAND = {"জাব": "যাব", "আমর": "আমার"}
+
+
+def read_frequency(path):
+    counts = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                word, _, count = line.rstrip("\n").partition("\t")
+                counts[word] = int(count)
+    return counts
+
+
+# Letters people (and OCR) put for one another.
+CONFUSED = ["িী", "ুূ", "শষস", "নণ", "জয", "র\u09dc\u09dd", "ড\u09dc", "ঢ\u09dd", "ইঈ", "উঊ",
+            "ংঙ", "তৎ"]
+VOWEL_SIGNS = "ািীুূৃেৈোৌ"
+DROPPED = ["\u09cd", "\u09cd\u09af"]  # hasanta, ya-phala
+# A chandrabindu is left out far more often than put in; one that is there often
+# marks a real word (গাঁয়ের, তাঁকেই), so only its absence counts as a slip.
+LEFT_OUT = ["ঁ"]
+
+
+def slip_sources(word):
+    """(word it could be a slip of, least count that word needs): a confused
+    letter, a missing or extra hasanta or ya-phala, a missing chandrabindu, or a vowel sign
+    left out or put in inside the word (not at its end, where endings differ)."""
+    for i, c in enumerate(word):
+        for group in CONFUSED:
+            if c in group:
+                for other in group.replace(c, ""):
+                    yield word[:i] + other + word[i + 1:], SLIP_MIN_NEAR
+    for piece in DROPPED:
+        for i in range(1, len(word) + 1):
+            yield word[:i] + piece + word[i:], SLIP_MIN_NEAR
+            if word.startswith(piece, i):
+                yield word[:i] + word[i + len(piece):], SLIP_MIN_NEAR
+    for piece in LEFT_OUT:
+        for i in range(1, len(word) + 1):
+            yield word[:i] + piece + word[i:], SLIP_MIN_NEAR
+    for i in range(1, len(word)):
+        if word[i] in VOWEL_SIGNS and i < len(word) - 1:
+            # An extra া mostly makes another real word (করালো, কারার).
+            if word[i] != "া":
+                yield word[:i] + word[i + 1:], SLIP_MIN_NEAR_VOWEL
+        elif word[i] not in VOWEL_SIGNS:
+            for sign in VOWEL_SIGNS:
+                yield word[:i] + sign + word[i:], SLIP_MIN_NEAR_VOWEL
+
+
+def find_slips(words, only_in_tesseract, frequency):
+    """Tesseract-only words that are one common slip away from a far more
+    frequent listed word: word -> (near word, its count, the word's own count)."""
+    slips = {}
+    for word in sorted(only_in_tesseract):
+        own = frequency.get(word, 0)
+        best = None
+        for near, least in set(slip_sources(word)):
+            count = frequency.get(near, 0)
+            if (near != word and near in words and count >= max(least, SLIP_RATIO * own)
+                    and (best is None or (-count, near) < (-best[1], best[0]))):
+                best = (near, count)
+        if best:
+            slips[word] = (best[0], best[1], own)
+    for word, near in SLIPS_BY_HAND.items():
+        if word in words:
+            slips[word] = (near, frequency.get(near, 0), frequency.get(word, 0))
+    return slips
+
+
 def run_tokens(texts):
     """Bengali runs of two or more characters from free text."""
     return [t for text in texts for t in bengali.tokens(text) if len(t) > 1]
 
 
-def build():
+def build(frequency):
     steps = [
         ("aspell-bn", aspell_words()),
         ("tesseract-ocr-ben", tesseract_words()),
@@ -99,6 +188,7 @@ def build():
     ]
     union = set()
     stats = []
+    by_source = {}
     for name, raw in steps:
         kept = set()
         dropped = collections.Counter()
@@ -108,13 +198,23 @@ def build():
                 kept.add(word)
             else:
                 dropped[reason] += 1
+        by_source[name] = kept
         new = kept - union
         union |= kept
         stats.append({"source": name, "raw": len(raw), "clean": len(kept), "new": len(new),
                       "union": len(union), "dropped": dict(dropped)})
         print(f"{name}: {len(raw)} raw, {len(kept)} clean, {len(new)} new, "
               f"union {len(union)}; dropped {dict(dropped)}", file=sys.stderr)
-    return sorted(union), stats
+    others = set().union(*(kept for name, kept in by_source.items()
+                           if name != "tesseract-ocr-ben"))
+    slips = find_slips(union, by_source["tesseract-ocr-ben"] - others, frequency)
+    union -= set(slips)
+    stats.append({"source": "slips left out", "tesseract_only":
+                  len(by_source["tesseract-ocr-ben"] - others), "slips": len(slips),
+                  "union": len(union)})
+    print(f"slips: {len(slips)} of {len(by_source['tesseract-ocr-ben'] - others)} "
+          f"tesseract-only words left out, union {len(union)}", file=sys.stderr)
+    return sorted(union), stats, slips
 
 
 def check_hunspell(dic_path):
@@ -135,8 +235,17 @@ def main():
     ap.add_argument("--out", default="data", help="data directory to write into")
     ap.add_argument("--stats", help="write the counts as JSON here")
     ap.add_argument("--check-hunspell", metavar="DIC", help="hunspell-bn's bn_BD.dic")
+    ap.add_argument("--frequency", help="word<TAB>count table (default: OUT/frequency.tsv)")
+    ap.add_argument("--slips", help="write the left-out slips here, one a line")
     args = ap.parse_args()
-    words, stats = build()
+    frequency = read_frequency(args.frequency or os.path.join(args.out, "frequency.tsv"))
+    if not frequency:
+        sys.exit("words.py: no frequency table; slips cannot be found")
+    words, stats, slips = build(frequency)
+    if args.slips:
+        with open(args.slips, "w", encoding="utf-8", newline="\n") as f:
+            for word, (near, count, own) in sorted(slips.items()):
+                f.write(f"{word}\t{near}\t{own}\t{count}\n")
     report = {"steps": stats, "words": len(words)}
     if args.check_hunspell:
         report["hunspell_check"] = check_hunspell(args.check_hunspell)

@@ -25,13 +25,27 @@ struct SpellOptions {
     std::vector<std::string> words;
     bool countOnly = false;
     bool all = false;
+    bool plainOrder = false;
 };
 
+// A list that cannot be used ends the command with status 2: an empty
+// checker would report every Bengali word as misspelled.
 std::unique_ptr<kolmira::KolmiraSpellServerDelegate> loadChecker(const SpellOptions& options) {
-    if (options.dictionary.empty())
-        return std::make_unique<kolmira::KolmiraSpellServerDelegate>(kolmira::spellDictionaryPath());
-    return std::make_unique<kolmira::KolmiraSpellServerDelegate>(options.dictionary,
-                                                                 options.dictionary);
+    auto checker =
+        options.dictionary.empty()
+            ? std::make_unique<kolmira::KolmiraSpellServerDelegate>(
+                  kolmira::spellFilesFor(kolmira::spellDictionaryPath()))
+            : std::make_unique<kolmira::KolmiraSpellServerDelegate>(
+                  kolmira::spellFilesFor(options.dictionary), options.dictionary);
+    if (!checker->loaded()) {
+        std::cerr << "kolmira spell: cannot use the word list " << checker->loadError() << '\n';
+        throw kolmira::cli::ExitStatus{2};
+    }
+    return checker;
+}
+
+kolmira::GuessOrder guessOrder(const SpellOptions& options) {
+    return options.plainOrder ? kolmira::GuessOrder::Plain : kolmira::spellGuessOrder();
 }
 
 std::string joinGuesses(const std::vector<std::string>& guesses) {
@@ -66,7 +80,7 @@ void runCheck(const SpellOptions& options) {
             ++misspelled;
             const std::string word = kolmira::toUtf8(std::u16string_view(utf16).substr(range.location, range.length));
             std::cout << word << " (" << range.location << ", " << range.length
-                      << "): " << joinGuesses(checker->suggestGuesses(word)) << '\n';
+                      << "): " << joinGuesses(checker->suggestGuesses(word, guessOrder(options))) << '\n';
             return true;
         });
         if (misspelled == 0) std::cout << "No misspelled word.\n";
@@ -91,7 +105,7 @@ void runCheck(const SpellOptions& options) {
 void runSuggest(const SpellOptions& options) {
     const auto checker = loadChecker(options);
     for (const auto& word : options.words) {
-        std::cout << word << ": " << joinGuesses(checker->suggestGuesses(word)) << '\n';
+        std::cout << word << ": " << joinGuesses(checker->suggestGuesses(word, guessOrder(options))) << '\n';
     }
 }
 
@@ -102,6 +116,9 @@ void setup_spell(CLI::App& app) {
     spell->add_option("--dictionary", options->dictionary,
                       "Word list to use (a JSON object of arrays of strings)")
         ->check(CLI::ExistingFile);
+    spell->add_flag("--plain-order", options->plainOrder,
+                    "Order guesses by edit distance, length and text only "
+                    "(also KOLMIRA_SPELL_GUESS_ORDER=plain)");
 
     CLI::App* check = spell->add_subcommand(
         "check", "Find the first misspelled word (exit status 1 when there is one)");

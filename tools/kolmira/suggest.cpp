@@ -7,7 +7,7 @@
 #include "engine/config.h"
 #include "engine/data.h"
 #include "engine/phonetic/suggestion.h"
-#include "engine/phonetic/user_files.h"
+#include "engine/phonetic/journaled_table.h"
 #include "engine/utf8.h"
 
 #include <nlohmann/json.hpp>
@@ -44,16 +44,18 @@ void run_suggest(const SuggestOptions& options) {
     config.set_phonetic_suggestion(true);
     config.set_suggestion_include_english(!options.no_english);
 
-    zorel::LoadedTable selections = zorel::load_string_table(config.get_user_phonetic_selection_data());
+    // Read only: nothing is recorded, so nothing is written.
+    zorel::JournaledTable selections(config.get_user_phonetic_selection_data());
+    const zorel::LoadedTable::Status selections_status = selections.load();
     zorel::LoadedTable autocorrect = zorel::load_string_table(config.get_user_phonetic_autocorrect());
-    for (const auto* table : {&selections, &autocorrect}) {
-        if (table->status == zorel::LoadedTable::Status::Corrupt ||
-            table->status == zorel::LoadedTable::Status::Unreadable) {
+    for (const auto status : {selections_status, autocorrect.status}) {
+        if (status == zorel::LoadedTable::Status::Corrupt ||
+            status == zorel::LoadedTable::Status::Unreadable) {
             std::cerr << "kolmira suggest: ignoring an unreadable user file in "
                       << config.get_user_dir() << "\n";
         }
     }
-    zorel::StringMap& chosen = selections.table;
+    zorel::StringMap& chosen = selections.table();
     zorel::PhoneticSuggestion builder(std::move(autocorrect.table));
     const zorel::Data data;
 

@@ -90,8 +90,10 @@ TEST_F(SettingsStoreTest, CorruptFileReadsAsEmptyAndIsMovedAsideOnWrite) {
         ASSERT_TRUE(store);
         EXPECT_FALSE(store->boolValue("a")) << corrupt;
         EXPECT_TRUE(store->all().empty());
+        EXPECT_TRUE(store->isCorrupt());
         ASSERT_TRUE(store->set("a", true));
         EXPECT_TRUE(store->boolValue("a"));
+        EXPECT_FALSE(store->isCorrupt());
         auto names = filesInDir();
         ASSERT_EQ(names.size(), 3u) << corrupt;
         EXPECT_EQ(names[0], "org.kolmira.shared.json");

@@ -45,7 +45,8 @@ int dictCheck(EnchantDict* dict, const char* const word, size_t length) {
 char** dictSuggest(EnchantDict* dict, const char* const word, size_t length, size_t* count) {
     *count = 0;
     try {
-        const auto guesses = checker(dict).suggestGuesses(wordOf(word, length));
+        static const kolmira::GuessOrder order = kolmira::spellGuessOrder();
+        const auto guesses = checker(dict).suggestGuesses(wordOf(word, length), order);
         if (guesses.empty()) return nullptr;
         // Enchant frees the list with g_strfreev.
         char** list = g_new0(char*, guesses.size() + 1);
@@ -71,14 +72,30 @@ int dictIsWordCharacter(EnchantDict*, uint32_t c, size_t n) {
     return 0;
 }
 
-int providerDictionaryExists(EnchantProvider*, const char* const tag) { return servesTag(tag); }
+// A word list that could not be loaded would flag every Bengali word; the
+// provider then has no dictionary, so Enchant asks the next provider.
+bool usable() {
+    try {
+        return kolmira::spellServerDelegate().loaded();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int providerDictionaryExists(EnchantProvider*, const char* const tag) {
+    return servesTag(tag) && usable();
+}
 
 EnchantDict* providerRequestDict(EnchantProvider* provider, const char* const tag) {
     if (!servesTag(tag)) return nullptr;
     try {
+        const auto& checker = kolmira::spellServerDelegate();
+        if (!checker.loaded()) {
+            enchant_provider_set_error(provider, checker.loadError().c_str());
+            return nullptr;
+        }
         EnchantDict* dict = g_new0(EnchantDict, 1);
-        dict->user_data = const_cast<kolmira::KolmiraSpellServerDelegate*>(
-            &kolmira::spellServerDelegate());
+        dict->user_data = const_cast<kolmira::KolmiraSpellServerDelegate*>(&checker);
         dict->check = dictCheck;
         dict->suggest = dictSuggest;
         dict->is_word_character = dictIsWordCharacter;

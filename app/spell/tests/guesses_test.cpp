@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kolmira {
 namespace {
 
@@ -94,7 +96,8 @@ TEST(GuessesTest, OrderIsDistanceThenLengthDifferenceThenText) {
          {"বাংলাদেব", "বাংলাদেশ"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(checkerOf(c.words)->suggestGuesses(c.query), c.guesses) << c.name;
+        EXPECT_EQ(checkerOf(c.words)->suggestGuesses(c.query, GuessOrder::Plain), c.guesses) << c.name;
+        EXPECT_EQ(checkerOf(c.words)->suggestions(c.query, 8), c.guesses) << c.name;
     }
 }
 
@@ -108,7 +111,7 @@ TEST(GuessesTest, NeverTheQueryItself) {
 
 TEST(GuessesTest, OneCharacterQueryGetsOnlyTwoCharacterWordsContainingIt) {
     const auto checker = checkerOf({"ক", "খ", "কখ", "খক", "কল", "খল", "কলম"});
-    EXPECT_THAT(checker->suggestGuesses("ক"), ElementsAre("কখ", "কল", "খক"));
+    EXPECT_THAT(checker->suggestGuesses("ক", GuessOrder::Plain), ElementsAre("কখ", "কল", "খক"));
 }
 
 TEST(GuessesTest, EmptyQueryAndEmptyListGiveNothing) {
@@ -129,6 +132,49 @@ TEST(GuessesTest, UnknownCharactersInTheQueryStillFindNeighbours) {
     // ঋ and ❤ never occur in the list; replacing or adding one is one edit.
     EXPECT_THAT(checker->suggestGuesses("ঋমি"), ElementsAre("আমি"));
     EXPECT_THAT(checker->suggestGuesses("আমি❤"), ElementsAre("আমি"));
+}
+
+// The default order: the word most probably meant first, by how common the
+// slip is and how often the word is used.
+TEST(LikelyGuessesTest, CommonSlipsAndCommonWordsComeFirst) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> words;
+        WordFrequencies frequencies;
+        const char* typed;
+        const char* first;   // Likely order
+        const char* plain;   // what the plain order puts first instead
+    };
+    const Case cases[] = {
+        {"ন for ণ", {"গাই", "গাও", "গান"}, {}, "গাণ", "গান", "গাই"},
+        {"স for শ", {"বাংলাদেব", "বাংলাদেশ"}, {}, "বাংলাদেস", "বাংলাদেশ", "বাংলাদেব"},
+        {"ী for ি", {"পাখা", "পাখি"}, {}, "পাখী", "পাখি", "পাখা"},
+        {"য for জ", {"যাব", "জাত"}, {}, "জাব", "যাব", "জাত"},
+        {"র for ড়", {"বক", "বড়"}, {}, "বর", "বড়", "বক"},
+        {"chandrabindu left out, although the other word is commoner",
+         {"চার", "চাঁদ"}, {{"চার", 3000}, {"চাঁদ", 300}}, "চাদ", "চাঁদ", "চাঁদ"},
+        // ল্ল is one character, so বলল is two characters away: only the
+        // slip look-up finds it.
+        {"a hasanta put in, two characters away", {"বল", "বলল"}, {{"বলল", 306}}, "বল্ল", "বলল", "বল"},
+        {"the commoner of two equal slips", {"আমরা", "আমার", "আর"},
+         {{"আমার", 33644}, {"আমরা", 5000}, {"আর", 20000}}, "আমর", "আমার", "আমরা"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto checker = checkerOf(c.words, c.frequencies);
+        const auto likely = checker->suggestGuesses(c.typed);
+        ASSERT_FALSE(likely.empty()) << c.name;
+        EXPECT_EQ(likely.front(), c.first) << c.name;
+        const auto plainFirst = checker->suggestGuesses(c.typed, GuessOrder::Plain);
+        ASSERT_FALSE(plainFirst.empty()) << c.name;
+        EXPECT_EQ(plainFirst.front(), c.plain) << c.name;
+        // The likely order offers every word the plain order does.
+        auto plain = checker->suggestions(c.typed, 100);
+        auto all = checker->suggestions(c.typed, 100, GuessOrder::Likely);
+        std::sort(plain.begin(), plain.end());
+        std::sort(all.begin(), all.end());
+        EXPECT_TRUE(std::includes(all.begin(), all.end(), plain.begin(), plain.end())) << c.name;
+    }
 }
 
 }  // namespace

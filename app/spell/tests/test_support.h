@@ -20,12 +20,13 @@ public:
     std::vector<std::string> lines;
 };
 
-inline std::unique_ptr<KolmiraSpellServerDelegate> checkerOf(std::vector<std::string> words) {
+inline std::unique_ptr<KolmiraSpellServerDelegate> checkerOf(std::vector<std::string> words,
+                                                             const WordFrequencies& frequencies = {}) {
     CapturedLog quiet;
     WordListFile list;
     list.loaded = true;
     list.words = std::move(words);
-    return std::make_unique<KolmiraSpellServerDelegate>(list, "test words");
+    return std::make_unique<KolmiraSpellServerDelegate>(list, "test words", frequencies);
 }
 
 }  // namespace kolmira::testing

@@ -46,7 +46,7 @@ struct UnusableFile {
 
 TEST_F(WordListFileTest, UnusableFilesLeaveAWorkingEmptyChecker) {
     const UnusableFile cases[] = {
-        {"missing", nullptr, "cannot open"},
+        {"missing", nullptr, "cannot open: No such file"},
         {"empty", "", "not JSON"},
         {"not JSON", "words: আমি", "not JSON"},
         {"truncated", R"({"a": ["আমি")", "not JSON"},
@@ -71,6 +71,9 @@ TEST_F(WordListFileTest, UnusableFilesLeaveAWorkingEmptyChecker) {
         EXPECT_EQ(log.lines[1], "Kolmira SpellServer: failed to load data/dictionary.json");
         EXPECT_EQ(log.lines[2], "Kolmira SpellServer: loaded 0 words");
         EXPECT_FALSE(checker.loaded());
+        // The reason names the file actually read, whatever the log calls it.
+        EXPECT_THAT(checker.loadError(), ::testing::StartsWith(path + ": "));
+        EXPECT_THAT(checker.loadError(), HasSubstr(c.reason));
         EXPECT_FALSE(checker.isCorrect("আমি"));
         EXPECT_TRUE(checker.isCorrect("hello"));
         EXPECT_TRUE(checker.suggestGuesses("আমি").empty());

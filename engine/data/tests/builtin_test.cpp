@@ -1,6 +1,7 @@
 // The built-in tables as embedded: the telling rows of each must hold.
 #include "engine/data.h"
 #include "engine/data/tables.h"
+#include "engine/phonetic/suggestion.h"
 #include "engine/search/bangla.h"
 #include "engine/search/fst.h"
 #include "engine/search/tenvo/suggest.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,6 +119,34 @@ TEST(BuiltinData, SuffixAndAutocorrectRows) {
     EXPECT_EQ(data.search_corrected("dhaka"), "Dhaka");
     EXPECT_FALSE(data.search_corrected("Dhaka"));
     EXPECT_FALSE(data.search_corrected(""));
+}
+
+}  // namespace
+}  // namespace zorel
+
+namespace zorel {
+namespace {
+
+// Typing stops searching the word list past a length; that is only sound
+// while no word of the list can be spelled by a longer Roman word. Each
+// letter group (a block key) spells at least one character of a word.
+TEST(BuiltinSearch, NoWordIsSpelledPastTheSearchedLength) {
+    std::ifstream words(KOLMIRA_SOURCE_DIR "/data/words.txt");
+    std::size_t longest_word = 0;
+    for (std::string line; std::getline(words, line);) {
+        std::size_t characters = 0;
+        for (const char c : line) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        longest_word = std::max(longest_word, characters);
+    }
+    const auto blocks = nlohmann::json::parse(std::ifstream(KOLMIRA_SOURCE_DIR "/data/blocks.json"));
+    std::size_t longest_key = 0;
+    for (const auto& [key, block] : blocks.items()) {
+        longest_key = std::max(longest_key, key.size());
+        EXPECT_FALSE(block.value("entire_block_optional", false)) << key << " may spell nothing";
+        for (const auto& spelling : block["transliterate"]) EXPECT_NE(spelling, "") << key;
+    }
+    ASSERT_GT(longest_word, 0u);
+    EXPECT_LE(longest_word * longest_key, PhoneticSuggestion::MAX_SEARCHED_WORD);
 }
 
 }  // namespace

@@ -51,10 +51,12 @@ protected:
     std::string selection_path() const { return config.get_user_phonetic_selection_data(); }
     std::string autocorrect_path() const { return config.get_user_phonetic_autocorrect(); }
 
+    // The remembered choices on disk: the table file with its journal.
     std::optional<nlohmann::json> selection_file() const {
-        const auto text = read_file(selection_path());
-        if (!text) return std::nullopt;
-        return nlohmann::json::parse(*text);
+        if (!fs::exists(selection_path())) return std::nullopt;
+        nlohmann::json merged = nlohmann::json::object();
+        for (const auto& [key, value] : load_journaled_table(selection_path())) merged[key] = value;
+        return merged;
     }
 
     // Files in the user directory whose names start with `prefix`.

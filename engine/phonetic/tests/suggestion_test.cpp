@@ -200,6 +200,32 @@ TEST_F(Builder, OddInputsBuildAList) {
     EXPECT_THAT(texts(dots), Contains("..."));
 }
 
+TEST_F(Builder, CacheStaysBoundedAndKeepsTheBeginningsOfTheWord) {
+    // Distinct words, typed key by key: many more beginnings than the bound.
+    const std::string letters = "amikothgulpny";
+    for (std::size_t n = 0; n < PhoneticSuggestion::MAX_CACHED_WORDS; ++n) {
+        std::string word;
+        for (std::size_t rest = n + letters.size(); rest > 0; rest /= letters.size()) word += letters[rest % letters.size()];
+        type(word);
+        ASSERT_LE(builder_.cached_words(), PhoneticSuggestion::MAX_CACHED_WORDS);
+    }
+    // The suffix step still finds the root among the word's beginnings.
+    EXPECT_THAT(texts(type("kothagulo")), IsSupersetOf({"কোথাগুলো", "কোঠাগুলো"}));
+}
+
+TEST_F(Builder, WordsPastTheSearchedLengthStillConvert) {
+    std::string word;
+    while (word.size() <= PhoneticSuggestion::MAX_SEARCHED_WORD + 40) word += "kotha";
+    const std::string converted = Parser::phonetic().convert(word);
+    EXPECT_THAT(texts(type(word)), ElementsAre(converted, word));
+    // A remembered choice for such a word is still found.
+    selections_[word] = converted;
+    const auto result = suggest(word);
+    EXPECT_EQ(result.ranks[result.previous_selection].text(), converted);
+    // Typing on with a known suffix: the conversion, whole.
+    EXPECT_EQ(type(word + "gulo").ranks.front().text(), Parser::phonetic().convert(word + "gulo"));
+}
+
 TEST_F(Builder, OnlyPhoneticConvertsEachPart) {
     EXPECT_EQ(builder_.suggest_only_phonetic("(ami),"), "(আমি),");
     EXPECT_EQ(builder_.suggest_only_phonetic(""), "");

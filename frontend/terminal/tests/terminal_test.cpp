@@ -73,6 +73,44 @@ TEST(KeyDecoder, EscapeWaitsForTheRestOfASequence) {
     EXPECT_EQ(decodeAll(decoder, "\x86"), "[" + std::to_string(keycode::other) + ":0:আ]");
 }
 
+// A burst of Escape bytes (a paste, a stuck key) once made the decoder
+// recurse once per byte: slow, then a stack overflow, with every other
+// Escape lost. Pairs are Escape keys; a last odd one makes the next key Alt.
+TEST(KeyDecoder, EscapeBurstsDecodeInPairsWithoutRecursion) {
+    const std::string a = std::to_string(keycode::other) + ":0:a";
+    const std::string altA = std::to_string(keycode::other) + ":8:a";
+    const std::string escape = std::to_string(keycode::escape) + ":0:\x1b";
+    for (const std::size_t count : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{2000},
+                                    std::size_t{2001}, std::size_t{100000}}) {
+        SCOPED_TRACE(count);
+        KeyDecoder decoder;
+        const auto events = decoder.feed(std::string(count, '\x1b') + "a");
+        ASSERT_EQ(events.size(), count / 2 + 1);
+        for (std::size_t i = 0; i + 1 < events.size(); ++i) ASSERT_EQ(describe(events[i]), escape);
+        EXPECT_EQ(describe(events.back()), count % 2 ? altA : a);
+        EXPECT_FALSE(decoder.escapePending());
+    }
+
+    // Fed a byte at a time, the same keys come out.
+    KeyDecoder decoder;
+    std::string out;
+    for (char c : std::string(5, '\x1b') + "a") out += decodeAll(decoder, std::string_view(&c, 1));
+    EXPECT_EQ(out, "[" + escape + "][" + escape + "][" + altA + "]");
+}
+
+TEST(KeyDecoder, OverlongOrCutSequencesAreDroppedNotWaitedFor) {
+    const std::string other = std::to_string(keycode::other);
+    KeyDecoder decoder;
+    // A "sequence" with no final byte in sight is not a key.
+    const auto events = decoder.feed("\x1b[" + std::string(100000, '1') + "\x1b[A");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(describe(events.back()), "126:0:\xEF\x9C\x80");
+    EXPECT_FALSE(decoder.escapePending());
+
+    // A character cut by a byte that can't continue it ends there.
+    EXPECT_EQ(decodeAll(decoder, "\xE0" "b"), "[" + other + ":0:\xE0][" + other + ":0:b]");
+}
+
 TEST(TerminalEditor, MarkedTextSitsAtTheCursorAndRangesCountUtf16) {
     TerminalGeometry geometry{20, 5};
     TerminalEditor editor(&geometry);

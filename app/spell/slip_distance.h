@@ -1,0 +1,24 @@
+// How far apart two spellings are when the slips people make on Bengali cost
+// less than other edits: a long for a short vowel sign (ি/ী, ু/ূ), one
+// sibilant for another (শ/ষ/স), ন/ণ, জ/য, র/ড়, a missing or extra hasanta,
+// ya-phala or chandrabindu, a vowel sign left out.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kolmira {
+
+// Edit distance over code points of two NFC words, each edit weighted by how
+// common a slip it is (1 for an edit no slip explains).
+double slipDistance(std::string_view nfcTyped, std::string_view nfcMeant);
+
+// Calls `visit` with every word (in NFC) that `nfcTyped` is one common slip
+// of: a confused letter or vowel sign, a hasanta, ya-phala or chandrabindu
+// left out or put in, a vowel sign left out or put in. Such words may be
+// farther apart in whole characters (ল্ল is one), so the guesses look them up
+// directly besides the deletion index.
+void forEachSlipSource(std::string_view nfcTyped, const std::function<void(const std::string&)>& visit);
+
+}  // namespace kolmira

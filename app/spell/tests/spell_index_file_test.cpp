@@ -1,0 +1,194 @@
+// The prebuilt index file: mapped, it answers exactly as the index built from
+// the list; any file that is not a sound index of this list is refused with a
+// log line and the checker builds from the list instead, never reading
+// outside the file.
+#include "app/spell/spell_index_file.h"
+#include "test_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+
+namespace kolmira {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using testing::CapturedLog;
+
+const std::vector<std::string> words{"আমি", "আমার", "আমরা", "তোমাকে", "বলল", "কথা", "গান", "গাই"};
+const WordFrequencies frequencies{{"আমি", 62498}, {"আমার", 33644}, {"বলল", 306}};
+
+class SpellIndexFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("kolmira-index-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        list_ = (dir_ / "words.json").string();
+        std::ofstream out(list_);
+        out << R"({"w": [)";
+        for (std::size_t i = 0; i < words.size(); ++i) out << (i ? "," : "") << '"' << words[i] << '"';
+        out << "]}";
+        out.close();
+        index_ = (dir_ / "words.index").string();
+        fs::remove_all(index_);
+        writeSpellIndexFile(SpellIndex(words, frequencies), fs::file_size(list_), index_);
+        std::ifstream in(index_, std::ios::binary);
+        bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void TearDown() override {
+        fs::permissions(dir_, fs::perms::owner_all);
+        fs::remove_all(dir_);
+    }
+
+    void writeIndex(const std::string& content) {
+        fs::remove_all(index_);
+        std::ofstream(index_, std::ios::binary) << content;
+    }
+
+    // Section (offset, size) pairs from the file's table.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> sections() const {
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> table;
+        for (std::size_t s = 0; s < 11; ++s) {
+            std::uint64_t entry[2];
+            std::memcpy(entry, bytes_.data() + 56 + 16 * s, sizeof entry);
+            table.emplace_back(entry[0], entry[1]);
+        }
+        return table;
+    }
+
+    fs::path dir_;
+    std::string list_;
+    std::string index_;
+    std::string bytes_;
+};
+
+TEST_F(SpellIndexFileTest, MappedIndexAnswersAsTheBuiltOne) {
+    CapturedLog log;
+    KolmiraSpellServerDelegate mapped(SpellFiles{list_, index_, {}});
+    KolmiraSpellServerDelegate built(SpellFiles{list_, {}, {}});
+    EXPECT_THAT(log.lines, ::testing::ElementsAre("Kolmira SpellServer: loaded 8 words",
+                                                  "Kolmira SpellServer: loaded 8 words"));
+    ASSERT_TRUE(mapped.loaded());
+    EXPECT_TRUE(mapped.index().mapped());
+    EXPECT_FALSE(built.index().mapped());
+    for (const char* word : {"আমি", "আমার", "তোমাকে", "আমর", "গাণ", "কথ", "hello", ""}) {
+        EXPECT_EQ(mapped.isCorrect(word), built.isCorrect(word)) << word;
+        EXPECT_EQ(mapped.suggestions(word, 8), built.suggestions(word, 8)) << word;
+    }
+    // The frequencies travel with the index: আমার before আমরা.
+    EXPECT_THAT(mapped.suggestGuesses("আমর"), ::testing::ElementsAre("আমার", "আমরা"));
+}
+
+// Every way a file can be wrong; each is refused, the log says which file and
+// why, and the checker still works from the list.
+TEST_F(SpellIndexFileTest, BadFilesAreRefusedAndTheListIsUsed) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* reason;
+    };
+    auto patch = [this](std::size_t at, std::uint32_t value) {
+        std::string copy = bytes_;
+        std::memcpy(copy.data() + at, &value, sizeof value);
+        writeIndex(copy);
+    };
+    const std::vector<Case> cases{
+        {"missing", [&] { fs::remove(index_); }, "cannot open: No such file"},
+        {"empty", [&] { writeIndex(""); }, "too short"},
+        {"a directory", [&] { fs::remove(index_); fs::create_directory(index_); }, "it is a directory"},
+        {"not an index", [&] { writeIndex(std::string(bytes_.size(), 'x')); }, "not a spell index"},
+        {"other version", [&] { patch(8, 2); }, "format version 2"},
+        {"other byte order", [&] { patch(12, 0x04030201); }, "other byte order"},
+        {"one byte more", [&] { writeIndex(bytes_ + '\0'); }, "truncated or extended"},
+        {"another word list", [&] { std::ofstream(list_, std::ios::app) << ' '; }, "another word list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.spoil();
+        CapturedLog log;
+        KolmiraSpellServerDelegate checker(SpellFiles{list_, index_, {}});
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_THAT(log.lines.front(), HasSubstr(index_ + ": "));
+        EXPECT_THAT(log.lines.front(), HasSubstr(c.reason));
+        EXPECT_THAT(log.lines.front(), HasSubstr("building from the word list"));
+        EXPECT_EQ(log.lines.back(), "Kolmira SpellServer: loaded 8 words");
+        EXPECT_TRUE(checker.loaded());
+        EXPECT_FALSE(checker.index().mapped());
+        EXPECT_TRUE(checker.isCorrect("তোমাকে"));
+        EXPECT_FALSE(checker.isCorrect("তমাকে"));
+    }
+}
+
+TEST_F(SpellIndexFileTest, UnreadableFileIsRefused) {
+    fs::permissions(index_, fs::perms::none);
+    if (geteuid() == 0) {
+        // The superuser reads anything; a path through a file stands in.
+        index_ = list_ + "/words.index";
+    }
+    CapturedLog log;
+    KolmiraSpellServerDelegate checker(SpellFiles{list_, index_, {}});
+    EXPECT_THAT(log.lines.front(), HasSubstr("cannot open"));
+    EXPECT_TRUE(checker.isCorrect("আমি"));
+}
+
+// Cut at every section boundary (and inside the header), or with one bit
+// flipped in the header, the table or any section: always refused.
+TEST_F(SpellIndexFileTest, TruncatedOrBitFlippedFilesAreRefused) {
+    std::vector<std::size_t> cuts{0, 8, 55, 56, 100, bytes_.size() - 1};
+    for (const auto& [offset, size] : sections()) {
+        cuts.push_back(offset);
+        cuts.push_back(offset + size);
+    }
+    for (const std::size_t cut : cuts) {
+        if (cut >= bytes_.size()) continue;
+        writeIndex(bytes_.substr(0, cut));
+        EXPECT_FALSE(mapSpellIndexFile(index_).index) << "cut at " << cut;
+    }
+    std::vector<std::size_t> flips{0, 9, 13, 17, 25, 33, 41, 45, 49, 53, 57, 64};
+    for (const auto& [offset, size] : sections())
+        if (size > 0) flips.push_back(offset + size / 2);
+    for (const std::size_t at : flips) {
+        std::string copy = bytes_;
+        copy[at] = static_cast<char>(copy[at] ^ 0x10);
+        writeIndex(copy);
+        EXPECT_FALSE(mapSpellIndexFile(index_).index) << "bit flipped at " << at;
+    }
+}
+
+// Random damage never makes the reader look outside the file (AddressSanitizer
+// builds check every access); whatever it accepts must answer queries.
+TEST_F(SpellIndexFileTest, RandomDamageNeverReadsOutOfBounds) {
+    std::mt19937 random(2026);
+    for (int round = 0; round < 300; ++round) {
+        std::string copy = bytes_;
+        const int changes = 1 + static_cast<int>(random() % 8);
+        for (int k = 0; k < changes; ++k) copy[random() % copy.size()] = static_cast<char>(random());
+        if (random() % 4 == 0) copy.resize(random() % copy.size());
+        // Aligned, as a mapping would be.
+        std::vector<std::uint64_t> aligned(copy.size() / 8 + 1);
+        std::memcpy(aligned.data(), copy.data(), copy.size());
+        const auto result = readSpellIndex(
+            std::span<const std::byte>(reinterpret_cast<const std::byte*>(aligned.data()), copy.size()), nullptr);
+        if (result.index) {
+            (void)result.index->contains("আমি");
+            std::vector<CharacterId> ids;
+            result.index->characterIds("আমর", ids);
+            result.index->forEachWordUnder(ids, [](WordId) {});
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kolmira

@@ -1,0 +1,102 @@
+"""Key → preedit round trips through a private ibus-daemon (client → daemon
+→ Kolmira's engine process → daemon → client), over a real-text replay;
+engine start-up to ready; the engine process's resident memory. Run through
+frontend/ibus/tests/run-ibus-tests.sh:
+
+  frontend/ibus/tests/run-ibus-tests.sh build/release/frontend/ibus/component \\
+      bench/ibus/ibus_replay.py bench/engine/corpus/real.txt [KEYS]
+"""
+import os
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'frontend', 'ibus', 'tests'))
+from ibus_client import IBus, Client, connect, drain  # noqa: E402
+
+corpus, limit = sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 6000
+
+
+def engine_pid():
+    daemon = os.environ['KOLMIRA_DAEMON_PID']
+    for entry in os.listdir('/proc'):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f'/proc/{entry}/stat') as f:
+                fields = f.read().rsplit(')', 1)[1].split()
+            with open(f'/proc/{entry}/comm') as f:
+                comm = f.read().strip()
+        except OSError:
+            continue
+        if fields[1] == daemon and comm.startswith('ibus-engine-kol'):
+            return int(entry)
+    return None
+
+
+def memory(pid):
+    values = {}
+    with open(f'/proc/{pid}/status') as f:
+        for line in f:
+            key, _, rest = line.partition(':')
+            if key in ('VmRSS', 'VmHWM'):
+                values[key] = int(rest.split()[0]) / 1024
+    return values
+
+
+def cpu_ms(pid):
+    """User + system CPU time the process has used so far."""
+    with open(f'/proc/{pid}/stat') as f:
+        fields = f.read().rsplit(')', 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf('SC_CLK_TCK')
+
+
+def percentile(values, p):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
+
+
+bus = connect()
+c = Client(bus)
+start = time.perf_counter()
+c.focus()  # the daemon spawns the engine; SetEngine returns once it made ours
+ready = (time.perf_counter() - start) * 1000
+pid = engine_pid()
+daemon = int(os.environ['KOLMIRA_DAEMON_PID'])
+ready_cpu = cpu_ms(pid)
+start = time.perf_counter()
+c.key('a')
+first_key = (time.perf_counter() - start) * 1000
+c.key('Escape')
+
+with open(corpus, encoding='utf-8') as f:
+    text = f.read()
+keys = []
+for ch in text:
+    if len(keys) >= limit:
+        break
+    keys.append(IBus.KEY_Return if ch == '\n' else IBus.unicode_to_keyval(ch))
+
+engine_before, daemon_before = cpu_ms(pid), cpu_ms(daemon)
+times = []
+composing_times = []
+for kv in keys:
+    before = time.perf_counter()
+    c.ic.process_key_event(kv, 0, 0)
+    drain()  # the preedit and table updates arrive before the reply
+    elapsed = (time.perf_counter() - before) * 1000
+    times.append(elapsed)
+    if c.preedit:
+        composing_times.append(elapsed)
+
+engine_cpu, daemon_cpu = cpu_ms(pid) - engine_before, cpu_ms(daemon) - daemon_before
+mem = memory(pid)
+print(f'keys: {len(times)} ({len(composing_times)} with a word in the preedit), commits: {len(c.commits)}')
+print(f'key → preedit round trip: median {statistics.median(times):.2f} ms, p99 {percentile(times, 99):.2f} ms, '
+      f'max {max(times):.2f} ms')
+print(f'  while composing: median {statistics.median(composing_times):.2f} ms, '
+      f'p99 {percentile(composing_times, 99):.2f} ms')
+print(f'CPU per key: engine {engine_cpu / len(times):.3f} ms, daemon {daemon_cpu / len(times):.3f} ms')
+print(f'engine start-up to ready (SetEngine, engine spawned): {ready:.1f} ms wall, {ready_cpu:.0f} ms engine CPU; '
+      f'first key after it {first_key:.2f} ms')
+print(f'engine resident memory: {mem.get("VmRSS", 0):.1f} MB now, {mem.get("VmHWM", 0):.1f} MB peak')

@@ -1,0 +1,46 @@
+#include "frontend/ibus/ibus_text_client.h"
+
+namespace kolmira {
+
+bool IBusTextClient::drawsPreedit() const {
+    return engine_->client_capabilities & IBUS_CAP_PREEDIT_TEXT;
+}
+
+void IBusTextClient::setMarkedText(const AttributedText& text, TextRange selectionRange, TextRange) {
+    marked_ = text.text;
+    auto length = static_cast<unsigned>(g_utf8_strlen(marked_.c_str(), -1));
+    caretChars_ = selectionRange.location == notFound
+                      ? length
+                      : static_cast<unsigned>(g_utf8_strlen(
+                            marked_.c_str(), static_cast<gssize>(utf8OffsetOfUtf16(marked_, selectionRange.location))));
+    showPreedit();
+}
+
+void IBusTextClient::showPreedit() {
+    if (marked_.empty()) {
+        if (preeditShown_) ibus_engine_hide_preedit_text(engine_);
+        preeditShown_ = false;
+        return;
+    }
+    IBusText* preedit = ibus_text_new_from_string(marked_.c_str());
+    auto length = static_cast<guint>(g_utf8_strlen(marked_.c_str(), -1));
+    ibus_text_append_attribute(preedit, IBUS_ATTR_TYPE_UNDERLINE, IBUS_ATTR_UNDERLINE_SINGLE, 0, length);
+    // Without the client's preedit capability the daemon shows it in the
+    // panel; either way it is the daemon's to commit when focus leaves.
+    ibus_engine_update_preedit_text_with_mode(engine_, preedit, caretChars_, TRUE, IBUS_ENGINE_PREEDIT_COMMIT);
+    preeditShown_ = true;
+}
+
+void IBusTextClient::insertText(std::string_view text, TextRange) {
+    marked_.clear();
+    caretChars_ = 0;
+    showPreedit();
+    if (!text.empty() && !insertSuppressed_) ibus_engine_commit_text(engine_, ibus_text_new_from_string(std::string(text).c_str()));
+}
+
+Rect IBusTextClient::cursorRect() const {
+    const IBusRectangle& r = engine_->cursor_area;
+    return flipped(r.x, r.y, r.width, r.height);
+}
+
+}  // namespace kolmira
