@@ -2,6 +2,10 @@
 # Installs what is missing, then builds and runs the whole test suite twice:
 # the release build, and the build with AddressSanitizer and
 # UndefinedBehaviorSanitizer; then runs every fuzz target for a short time.
+# Last, it builds once more with the flags Debian packages are built with
+# (dpkg-buildflags, all hardening on, warnings as errors) and runs the tests of
+# what the packages ship, so a flag that breaks the build shows here before a
+# packager meets it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -16,3 +20,13 @@ for preset in release asan; do
 done
 echo "== fuzz targets" >&2
 "$root/scripts/fuzz.sh" 20
+
+echo "== build with the distribution's flags" >&2
+(
+  eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+  cmake -S . -B build/distribution-flags -DCMAKE_BUILD_TYPE=None \
+    -DKOLMIRA_WERROR=ON -DKOLMIRA_BENCH=OFF
+  cmake --build build/distribution-flags -j"$jobs"
+  ctest --test-dir build/distribution-flags -j"$jobs" --output-on-failure \
+    -R '^(zorel_exported_symbols|zorel_c_consumer|kolmira_convert_.*|kolmira_fcitx5_tests)$'
+)

@@ -39,7 +39,10 @@ private:
 
 // On failure errno holds the reason.
 bool writeAtomically(const fs::path& file, const std::string& contents) {
-    std::string tmpl = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+    // Appended, not "." + ...: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+    std::string name = ".";
+    name.append(file.filename().string()).append(".XXXXXX");
+    std::string tmpl = (file.parent_path() / name).string();
     int fd = mkstemp(tmpl.data());
     if (fd < 0) return false;
     bool ok = true;

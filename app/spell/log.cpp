@@ -62,7 +62,12 @@ void logLine(LogLevel level, std::string_view message) {
         return;
     }
     std::string line;
-    if (stderrIsJournal()) line = "<" + std::to_string(journalPriority(level)) + ">";
+    if (stderrIsJournal()) {
+        // Appended, not "<" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+        line.push_back('<');
+        line.append(std::to_string(journalPriority(level)));
+        line.push_back('>');
+    }
     line.append(message);
     line.push_back('\n');
     // One write per line keeps lines whole when several threads log.

@@ -53,7 +53,11 @@ TEST(SplittedString, CutsPunctuationAroundTheWord) {
 TEST(SplittedString, MapConvertsOnlyThePunctuation) {
     const std::string text = "((ami)).";
     auto s = SplittedString::split(text, false);
-    s.map([](std::string_view part) { return "<" + std::string(part) + ">"; });
+    s.map([](std::string_view part) {
+        std::string tagged("<");  // appended: GCC 12 -O3 warns falsely (-Wrestrict) on "<" + ...
+        tagged.append(part).push_back('>');
+        return tagged;
+    });
     EXPECT_EQ(s.preceding(), "<((>");
     EXPECT_EQ(s.word(), "ami");
     EXPECT_EQ(s.trailing(), "<)).>");

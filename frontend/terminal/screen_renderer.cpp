@@ -40,19 +40,25 @@ std::vector<BarLine> barLines(const CandidateModel& model) {
     const bool canPrev = model.currentPage() > 0;
     const bool canNext = model.currentPage() < pages - 1;
     std::vector<BarLine> lines;
-    auto number = [](int position) { return std::to_string(position + 1); };
-    const std::string pagePosition = " " + number(model.currentPage()) + " / " + std::to_string(pages) + " ";
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "text" + std::string.
+    auto number = [](int position) {
+        std::string label(" ");
+        label.append(std::to_string(position + 1)).push_back(' ');
+        return label;
+    };
+    std::string pagePosition(" ");
+    pagePosition.append(std::to_string(model.currentPage() + 1)).append(" / ").append(std::to_string(pages)).push_back(' ');
     if (model.orientation() == CandidateOrientation::horizontal) {
         BarLine line;
         for (int i = range.lower; i < range.upper; ++i) {
             const bool selected = i == model.selectedIndex();
-            line.push_back({" " + number(i - range.lower) + " ",
+            line.push_back({number(i - range.lower),
                             selected ? cellStyle::selectedNumber : cellStyle::barNumber});
             line.push_back({model.candidates()[static_cast<std::size_t>(i)] + " ",
                             selected ? cellStyle::selected : cellStyle::bar});
         }
         if (pages > 1) {
-            line.push_back({"│" + pagePosition, cellStyle::barNumber});
+            line.push_back({std::string("│").append(pagePosition), cellStyle::barNumber});
             line.push_back({"▲", canPrev ? cellStyle::bar : cellStyle::disabled});
             line.push_back({"▼", canNext ? cellStyle::bar : cellStyle::disabled});
         }
@@ -61,7 +67,7 @@ std::vector<BarLine> barLines(const CandidateModel& model) {
     }
     for (int i = range.lower; i < range.upper; ++i) {
         const bool selected = i == model.selectedIndex();
-        lines.push_back({{" " + number(i - range.lower) + " ",
+        lines.push_back({{number(i - range.lower),
                           selected ? cellStyle::selectedNumber : cellStyle::barNumber},
                          {model.candidates()[static_cast<std::size_t>(i)] + " ",
                           selected ? cellStyle::selected : cellStyle::bar}});

@@ -123,7 +123,9 @@ TEST(BijoyLast, CutsWholeCharactersOnly) {
 }
 
 TEST(BijoyMalformedInput, InvalidUtf8DoesNotStopTheConversion) {
-    EXPECT_EQ(unicode_to_bijoy("\xFF" "কি\xE0\xA6"), "\xFF" + codes({0x77, 0x4B}) + "\xE0\xA6");
+    std::string expected = "\xFF";
+    expected.append(codes({0x77, 0x4B})).append("\xE0\xA6");
+    EXPECT_EQ(unicode_to_bijoy("\xFF" "কি\xE0\xA6"), expected);
 }
 
 }  // namespace
