@@ -24,6 +24,7 @@ namespace {
 constexpr const char* mainAppBundleID = "org.kolmira.spell";
 
 constexpr const char* phoneticOnlyProperty = "kolmira.phonetic-only";
+constexpr const char* casualTypingProperty = "kolmira.casual-typing";
 constexpr const char* verticalProperty = "kolmira.vertical";
 constexpr const char* settingsProperty = "kolmira.settings";
 
@@ -55,6 +56,7 @@ private:
     InputServer server_;
     IBusPropList* properties_ = nullptr;
     IBusProperty* phoneticOnly_ = nullptr;
+    IBusProperty* casualTyping_ = nullptr;
     IBusProperty* vertical_ = nullptr;
     std::vector<EngineState*> engines_;
 };
@@ -159,10 +161,12 @@ EngineHost::EngineHost()
     : windowSystem_(makeWindowSystem()),
       server_("org.kolmira.inputmethod.Kolmira_Connection", "org.kolmira.inputmethod.Kolmira",
               KolmiraInputController::factory(ControllerEnvironment{
-                  windowSystem_, nullptr, std::string(KOLMIRA_DATA_INSTALL_DIR) + "/data", {}})) {
+                  windowSystem_, nullptr, std::string(KOLMIRA_DATA_INSTALL_DIR) + "/data", {},
+                  [](const std::string& message) { g_message("Kolmira: %s", message.c_str()); }})) {
     GLibMainQueue::instance();
     properties_ = IBUS_PROP_LIST(g_object_ref_sink(ibus_prop_list_new()));
     phoneticOnly_ = toggle(phoneticOnlyProperty, "Phonetic only mode");
+    casualTyping_ = toggle(casualTypingProperty, "Casual typing");
     vertical_ = toggle(verticalProperty, "Vertical candidates");
     // Further switches of the shared settings go here, in menu order.
     ibus_prop_list_append(properties_,
@@ -202,10 +206,12 @@ IBusProperty* EngineHost::toggle(const char* key, const char* label) {
 void EngineHost::updateProperties() {
     auto state = [](bool on) { return on ? PROP_STATE_CHECKED : PROP_STATE_UNCHECKED; };
     ibus_property_set_state(phoneticOnly_, state(KolmiraSettings::phoneticOnlyMode()));
+    ibus_property_set_state(casualTyping_, state(KolmiraSettings::casualTyping()));
     ibus_property_set_state(vertical_,
                             state(KolmiraSettings::candidateOrientation() == CandidateOrientation::vertical));
     for (EngineState* e : engines_) {
         ibus_engine_update_property(e->engine(), phoneticOnly_);
+        ibus_engine_update_property(e->engine(), casualTyping_);
         ibus_engine_update_property(e->engine(), vertical_);
     }
 }
@@ -311,6 +317,8 @@ void propertyActivate(IBusEngine*, const gchar* name, guint propState) {
     bool on = propState == PROP_STATE_CHECKED;
     if (g_strcmp0(name, phoneticOnlyProperty) == 0) {
         KolmiraSettings::setPhoneticOnlyMode(on);
+    } else if (g_strcmp0(name, casualTypingProperty) == 0) {
+        KolmiraSettings::setCasualTyping(on);
     } else if (g_strcmp0(name, verticalProperty) == 0) {
         KolmiraSettings::setCandidateOrientation(on ? CandidateOrientation::vertical
                                                     : CandidateOrientation::horizontal);

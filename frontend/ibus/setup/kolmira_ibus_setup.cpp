@@ -26,6 +26,8 @@ std::vector<Switch>& switches() {
     static std::vector<Switch> all = {
         {"Phonetic only mode (no word suggestions)", [] { return KolmiraSettings::phoneticOnlyMode(); },
          [](bool on) { KolmiraSettings::setPhoneticOnlyMode(on); }},
+        {"Casual typing (chat spellings, common words first)", [] { return KolmiraSettings::casualTyping(); },
+         [](bool on) { KolmiraSettings::setCasualTyping(on); }},
         {"Vertical candidates",
          [] { return KolmiraSettings::candidateOrientation() == CandidateOrientation::vertical; },
          [](bool on) {

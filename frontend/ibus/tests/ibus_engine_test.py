@@ -53,6 +53,8 @@ def engine_pids():
     return pids
 
 
+# The key cases expect the scheme's own order; casual typing has a case of its own.
+settings('set', 'casual-typing', 'false')
 bus = connect()
 # A stand-in panel: page arrows and clicks come from it.
 panel = IBus.PanelService.new(bus.get_connection())
@@ -218,6 +220,20 @@ def vertical_orientation_from_another_process(check):
     check(wait(lambda: c.props.get('kolmira.vertical') == 0), 'menu turns vertical off')
     check(settings('get', 'candidate-orientation') == 'horizontal', 'setting written')
     c.clear()
+
+
+@case
+def casual_typing_from_the_menu(check):
+    check(wait(lambda: c.props.get('kolmira.casual-typing') == 0), f'menu shows casual typing off: {c.props}')
+    c.ic.property_activate('kolmira.casual-typing', IBus.PropState.CHECKED)
+    check(wait(lambda: c.props.get('kolmira.casual-typing') == 1), 'menu turns casual typing on')
+    check(settings('get', 'casual-typing') == 'true', 'setting written')
+    c.clear()
+    c.type('tomake')
+    check(c.table and c.table['page'][0] == 'তোমাকে', f'common word first: {c.table}')
+    c.clear()
+    settings('set', 'casual-typing', 'false')
+    check(wait(lambda: c.props.get('kolmira.casual-typing') == 0), 'another process turns it off')
 
 
 @case

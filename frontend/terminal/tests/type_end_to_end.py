@@ -135,6 +135,8 @@ def bar_highlight(s, row):
 
 
 def arrows_reach_every_candidate(env):
+    # The scheme's own list of "kor" has two pages; casual typing finds more.
+    subprocess.run([KOLMIRA, "settings", "set", "casual-typing", "false"], env=env, check=True)
     s = Session(env)
     check(s.wait_for(lambda: "Kolmira" in s.row(ROWS - 1)), "status line shown", s)
     s.send("kor")
@@ -153,6 +155,7 @@ def arrows_reach_every_candidate(env):
     s.child.sendcontrol("c")
     s.child.expect(pexpect.EOF, timeout=10)
     s.child.close()
+    subprocess.run([KOLMIRA, "settings", "reset", "casual-typing"], env=env, check=True)
 
 
 def resize_draws_every_line(env):
