@@ -39,7 +39,10 @@ cp "$module" "$system_modules/enchant_hunspell.so" "$tmp/modules/"
 printf 'bn:kolmira\nbn_BD:hunspell\n' > "$tmp/config/enchant.ordering"
 export ENCHANT_CONFIG_DIR=$tmp/config XDG_CONFIG_HOME=$tmp/config
 export KOLMIRA_TEST_ENCHANT_MODULE_DIR=$tmp/modules
-unset KOLMIRA_SPELL_DICTIONARY KOLMIRA_SPELL_INDEX
+# The provider reads only an installed list unless told: the tree's list
+# (whose index the build made) stands in for it.
+unset KOLMIRA_SPELL_INDEX
+export KOLMIRA_SPELL_DICTIONARY=$root/data/dictionary.json
 
 median() { sort -n | awk '{v[NR]=$1} END {m=(NR+1)/2; printf "%.1f", (v[int(m)]+v[int(m+0.5)])/2}'; }
 elapsed_ms() {  # runs the command, prints its wall time in ms
