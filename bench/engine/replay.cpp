@@ -8,6 +8,7 @@
 //
 // --casual turns casual typing on (chat spellings, word frequencies and the
 // counting of committed words).
+#include "bench/engine/phonetic_config.h"
 #include "engine/include/zorel.h"
 #include "engine/search/fst.h"
 
@@ -61,15 +62,6 @@ long peak_rss_kib() {
     return usage.ru_maxrss;
 }
 
-ZorelConfig* make_config(const std::string& user_dir, bool casual) {
-    ZorelConfig* config = zorel_config_new();
-    zorel_config_set_layout_file(config, "tenvo_phonetic");
-    zorel_config_set_user_dir(config, user_dir.c_str());
-    zorel_config_set_phonetic_suggestion(config, true);
-    zorel_config_set_suggestion_include_english(config, true);
-    zorel_config_set_casual_typing(config, casual);
-    return config;
-}
 
 // One key as the front end handles it: the answer and every candidate text.
 // Returns the index the front end highlights.
@@ -143,7 +135,7 @@ int main(int argc, char** argv) {
         std::perror("mkdtemp");
         return 1;
     }
-    ZorelConfig* config = make_config(user_dir, casual);
+    ZorelConfig* config = make_phonetic_config(user_dir, casual);
     std::printf("casual typing %s\n", casual ? "on" : "off");
     long rss_before = peak_rss_kib();
 

@@ -12,6 +12,7 @@
 // comments. Trailing ASCII punctuation of a Roman token and trailing ।?!, of
 // a Bengali token are left out. Each run uses a fresh user directory and
 // commits nothing, so nothing is learned between words.
+#include "bench/engine/phonetic_config.h"
 #include "engine/include/zorel.h"
 
 #include <algorithm>
@@ -140,12 +141,7 @@ std::map<std::string, Tally> run(const std::vector<Case>& cases, bool casual, st
         std::perror("mkdtemp");
         std::exit(1);
     }
-    ZorelConfig* config = zorel_config_new();
-    zorel_config_set_layout_file(config, "tenvo_phonetic");
-    zorel_config_set_user_dir(config, user_dir.c_str());
-    zorel_config_set_phonetic_suggestion(config, true);
-    zorel_config_set_suggestion_include_english(config, true);
-    zorel_config_set_casual_typing(config, casual);
+    ZorelConfig* config = make_phonetic_config(user_dir, casual);
     ZorelContext* context = zorel_context_new_with_config(config);
 
     std::map<std::string, Tally> tallies;
