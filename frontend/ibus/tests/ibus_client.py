@@ -63,12 +63,12 @@ def parse(keys):
 
 
 class Client:
-    def __init__(self, bus, name='test', caps=CAPS):
+    def __init__(self, bus, name='test', caps=CAPS, counting=False):
         self.bus = bus
         self.ic = bus.create_input_context(name)
         self.ic.set_capabilities(caps)
         self.commits, self.preedit, self.aux, self.table, self.props = [], None, None, None, {}
-        self.signals = collections.Counter()  # by name, every signal received
+        self.signals = collections.Counter()  # by name, when counting
         for sig, fn in [('commit-text', lambda _, t: self.commits.append(t.get_text())),
                         ('update-preedit-text', self._on_preedit),
                         ('hide-preedit-text', lambda _: setattr(self, 'preedit', None)),
@@ -79,7 +79,8 @@ class Client:
                         ('update-property', lambda _, p: self.props.update({p.get_key(): int(p.get_state())})),
                         ('register-properties', self._on_props)]:
             self.ic.connect(sig, fn)
-            self.ic.connect(sig, lambda *_, name=sig: self.signals.update([name]))
+            if counting:
+                self.ic.connect(sig, lambda *_, name=sig: self.signals.update([name]))
 
     def _on_preedit(self, _, text, cursor, visible):
         if not visible or not text.get_text():

@@ -59,7 +59,7 @@ bus = connect()
 # A stand-in panel: page arrows and clicks come from it.
 panel = IBus.PanelService.new(bus.get_connection())
 bus.request_name(IBus.SERVICE_PANEL, 0)
-c = Client(bus)
+c = Client(bus, counting=True)
 c.focus()
 
 AMI, TUMI = 'আমি', 'তুমি'
@@ -346,9 +346,18 @@ def menu_with_settings_window_missing(check):
 
 @case
 def bad_keys_and_every_modifier(check):
+    unknown = [0, 0xffffff, 0x1fffffff, IBus.KEY_VoidSymbol, IBus.KEY_F35, 0x10ffff + 0x1000000, 0x100d800,
+               IBus.KEY_dead_acute, IBus.KEY_Multi_key]
     c.clear()
-    for kv in [0, 0xffffff, 0x1fffffff, IBus.KEY_VoidSymbol, IBus.KEY_F35, 0x10ffff + 0x1000000]:
+    for kv in unknown:
         c.key((kv, 0))
+    check(c.commits == [] and c.preedit is None, f'unknown keys while idle: {c.commits}, {c.preedit}')
+    for kv in unknown:  # in the middle of a word: the word arrives once
+        c.clear()
+        c.type('ami')
+        c.key((kv, 0))
+        c.type('<space>')
+        check(c.commits == [AMI], f'unknown key {kv:#x} mid-word: {c.commits}')
     M = IBus.ModifierType
     masks = [M.SHIFT_MASK, M.LOCK_MASK, M.CONTROL_MASK, M.MOD1_MASK, M.MOD2_MASK, M.MOD4_MASK, M.MOD5_MASK,
              M.SUPER_MASK, M.HYPER_MASK, M.META_MASK]
