@@ -1,7 +1,10 @@
 #include "app/spell/spell_server.h"
 
+#include "app/settings/shared_suite.h"
+
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace kolmira {
 
@@ -44,8 +47,15 @@ SpellFiles spellFilesFor(const std::string& wordList) {
 }
 
 GuessOrder spellGuessOrder() {
-    const char* order = std::getenv("KOLMIRA_SPELL_GUESS_ORDER");
-    return order && std::string_view(order) == "plain" ? GuessOrder::Plain : GuessOrder::Likely;
+    if (const char* chosen = std::getenv("KOLMIRA_SPELL_GUESS_ORDER"); chosen && *chosen) {
+        if (std::string_view(chosen) == plainSpellGuessOrder) return GuessOrder::Plain;
+        if (std::string_view(chosen) == likelySpellGuessOrder) return GuessOrder::Likely;
+    }
+    // Opened once; every read sees the file's latest contents. Without a
+    // usable store the default order stands.
+    static const std::unique_ptr<SettingsStore> store = SettingsStore::openFile(sharedSuiteFile());
+    if (!store) return GuessOrder::Likely;
+    return storedSpellGuessOrder(*store) == plainSpellGuessOrder ? GuessOrder::Plain : GuessOrder::Likely;
 }
 
 const KolmiraSpellServerDelegate& spellServerDelegate() {
