@@ -4,7 +4,7 @@
 //
 // Layout (native byte order, every section 8-byte aligned):
 //   header   magic "KOLMSPIX", format version, byte-order mark, file size,
-//            checksum of the whole file, the size of the word
+//            checksum (XXH3) of the whole file, the size of the word
 //            list it was made from, counts and the bucket shift
 //   table    one (offset, size) pair per section
 //   sections the arrays of SpellIndexArrays in declaration order
@@ -21,7 +21,7 @@
 
 namespace kolmira {
 
-inline constexpr std::uint32_t spellIndexFormatVersion = 1;
+inline constexpr std::uint32_t spellIndexFormatVersion = 2;
 
 // Writes `index` to `path` through a temporary file renamed into place.
 // `wordListBytes` is the size of the word list file it was made from.

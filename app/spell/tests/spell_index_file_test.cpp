@@ -108,7 +108,7 @@ TEST_F(SpellIndexFileTest, BadFilesAreRefusedAndTheListIsUsed) {
         {"empty", [&] { writeIndex(""); }, "too short"},
         {"a directory", [&] { fs::remove(index_); fs::create_directory(index_); }, "it is a directory"},
         {"not an index", [&] { writeIndex(std::string(bytes_.size(), 'x')); }, "not a spell index"},
-        {"other version", [&] { patch(8, 2); }, "format version 2"},
+        {"other version", [&] { patch(8, 1); }, "format version 1"},
         {"other byte order", [&] { patch(12, 0x04030201); }, "other byte order"},
         {"one byte more", [&] { writeIndex(bytes_ + '\0'); }, "truncated or extended"},
         {"another word list", [&] { std::ofstream(list_, std::ios::app) << ' '; }, "another word list"},
