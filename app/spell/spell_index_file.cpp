@@ -209,6 +209,14 @@ MappedSpellIndex readSpellIndex(std::span<const std::byte> bytes, std::shared_pt
     return result;
 }
 
+void sealSpellIndex(std::span<std::byte> bytes) {
+    if (bytes.size() < sizeof(Header)) return;
+    Header header;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    header.checksum = fileChecksum(header, bytes);
+    std::memcpy(bytes.data(), &header, sizeof header);
+}
+
 MappedSpellIndex mapSpellIndexFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return refuse(std::string("cannot open: ") + std::strerror(errno));

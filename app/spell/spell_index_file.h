@@ -42,4 +42,9 @@ MappedSpellIndex mapSpellIndexFile(const std::string& path);
 // 8-byte aligned); used by tests and fuzzing.
 MappedSpellIndex readSpellIndex(std::span<const std::byte> bytes, std::shared_ptr<const void> keeper);
 
+// Writes the checksum of `bytes` into their header (nothing when they are
+// shorter than one): tests and fuzzing seal damaged files so that the damage
+// reaches the checks behind the checksum.
+void sealSpellIndex(std::span<std::byte> bytes);
+
 }  // namespace kolmira

@@ -168,10 +168,13 @@ TEST_F(SpellIndexFileTest, TruncatedOrBitFlippedFilesAreRefused) {
 }
 
 // Random damage never makes the reader look outside the file (AddressSanitizer
-// builds check every access); whatever it accepts must answer queries.
+// builds check every access); whatever it accepts must answer queries. Half
+// the damaged files get a fresh checksum, so that the damage reaches the
+// checks of every offset and id behind it.
 TEST_F(SpellIndexFileTest, RandomDamageNeverReadsOutOfBounds) {
     std::mt19937 random(2026);
-    for (int round = 0; round < 300; ++round) {
+    int refusedBehindTheChecksum = 0;
+    for (int round = 0; round < 600; ++round) {
         std::string copy = bytes_;
         const int changes = 1 + static_cast<int>(random() % 8);
         for (int k = 0; k < changes; ++k) copy[random() % copy.size()] = static_cast<char>(random());
@@ -179,15 +182,21 @@ TEST_F(SpellIndexFileTest, RandomDamageNeverReadsOutOfBounds) {
         // Aligned, as a mapping would be.
         std::vector<std::uint64_t> aligned(copy.size() / 8 + 1);
         std::memcpy(aligned.data(), copy.data(), copy.size());
-        const auto result = readSpellIndex(
-            std::span<const std::byte>(reinterpret_cast<const std::byte*>(aligned.data()), copy.size()), nullptr);
+        const auto bytes = std::span<std::byte>(reinterpret_cast<std::byte*>(aligned.data()), copy.size());
+        const bool sealed = round % 2 == 1;
+        if (sealed) sealSpellIndex(bytes);
+        const auto result = readSpellIndex(bytes, nullptr);
         if (result.index) {
             (void)result.index->contains("আমি");
             std::vector<CharacterId> ids;
             result.index->characterIds("আমর", ids);
             result.index->forEachWordUnder(ids, [](WordId) {});
+        } else if (sealed && result.error != "checksum mismatch") {
+            ++refusedBehindTheChecksum;
         }
     }
+    // The checks behind the checksum did refuse damage.
+    EXPECT_GT(refusedBehindTheChecksum, 50);
 }
 
 }  // namespace
