@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 
 namespace kolmira {
 
@@ -51,11 +52,19 @@ GuessOrder spellGuessOrder() {
         if (std::string_view(chosen) == plainSpellGuessOrder) return GuessOrder::Plain;
         if (std::string_view(chosen) == likelySpellGuessOrder) return GuessOrder::Likely;
     }
-    // Opened once; every read sees the file's latest contents. Without a
-    // usable store the default order stands.
-    static const std::unique_ptr<SettingsStore> store = SettingsStore::openFile(sharedSuiteFile());
-    if (!store) return GuessOrder::Likely;
-    return storedSpellGuessOrder(*store) == plainSpellGuessOrder ? GuessOrder::Plain : GuessOrder::Likely;
+    // The store is opened once its file exists (opening would make the
+    // directory, which is not ours to make inside every application that
+    // checks spelling); each read then sees the file's latest contents.
+    static std::mutex opening;
+    static std::unique_ptr<SettingsStore> store;
+    const SettingsStore* settings = nullptr;
+    {
+        const std::lock_guard lock(opening);
+        if (!store && present(sharedSuiteFile())) store = SettingsStore::openFile(sharedSuiteFile());
+        settings = store.get();
+    }
+    if (!settings) return GuessOrder::Likely;
+    return storedSpellGuessOrder(*settings) == plainSpellGuessOrder ? GuessOrder::Plain : GuessOrder::Likely;
 }
 
 const KolmiraSpellServerDelegate& spellServerDelegate() {

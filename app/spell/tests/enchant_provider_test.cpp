@@ -100,8 +100,11 @@ TEST_F(EnchantProviderTest, OffersOurGuesses) {
 }
 
 // The plain order is one shared setting away, read at every request; the
-// environment overrides it.
+// environment overrides it. Without settings the provider makes no directory
+// of ours inside the application.
 TEST_F(EnchantProviderTest, GuessOrderFollowsTheSharedSetting) {
+    EXPECT_EQ(enchant({"-d", "bn", "-a"}, "আমর\n").at(1), "& আমর 3 0: আমার, আমরা, আর");
+    EXPECT_FALSE(fs::exists(root_ / "config" / "kolmira"));
     fs::create_directories(root_ / "config" / "kolmira");
     std::ofstream(root_ / "config" / "kolmira" / "org.kolmira.shared.json")
         << R"({"KolmiraSpellGuessOrder": "plain"})";
