@@ -1,6 +1,7 @@
 // The whole engine as the front end drives it through the C interface:
 // context creation, one key (the suggestion built and every string copied
-// out, as the candidate window does), and a commit that records a choice.
+// out, as the candidate window does), and a commit that records a choice
+// or counts a word.
 // Run: build/release/bench/engine/context_bench --benchmark_repetitions=10
 //      --benchmark_report_aggregates_only=true
 #include "bench/engine/bench_stats.h"
@@ -136,11 +137,41 @@ void BM_CommitRecordingChoice(benchmark::State& state) {
     report_peak_memory(state);
 }
 
+// With casual typing on, a commit also counts the committed word in the
+// word-frequency file; here it already holds `state.range(0)` words.
+void BM_CommitCountingWord(benchmark::State& state) {
+    const std::string path = user_dir() + "/word-frequency.json";
+    std::filesystem::remove(path + ".journal");
+    nlohmann::json counts = nlohmann::json::object();
+    for (int i = 0; i < state.range(0); ++i) counts["শব্দ" + std::to_string(i)] = std::to_string(1 + i % 7);
+    std::ofstream(path) << counts.dump();
+    ZorelConfig* config = make_config(true);
+    zorel_config_set_casual_typing(config, true);
+    ZorelContext* context = zorel_context_new_with_config(config);
+    std::size_t n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string word = (n++ % 2) ? "kotha" : "ami";
+        ZorelSuggestion* s = nullptr;
+        for (char c : word) {
+            zorel_suggestion_free(s);
+            s = zorel_get_suggestion_for_key(context, tenvo_keycode_for_char(c), 0, 0);
+        }
+        zorel_suggestion_free(s);
+        state.ResumeTiming();
+        zorel_context_candidate_committed(context, 0);  // the first candidate: no new choice
+    }
+    zorel_context_free(context);
+    zorel_config_free(config);
+    report_peak_memory(state);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ContextCreate)->ComputeStatistics("p99", percentile_99);
 BENCHMARK(BM_KeyLatencyCandidates)->Iterations(20);
 BENCHMARK(BM_KeyLatencyLonely)->Iterations(20);
 BENCHMARK(BM_CommitRecordingChoice)->Arg(100)->Arg(10000)->ComputeStatistics("p99", percentile_99);
+BENCHMARK(BM_CommitCountingWord)->Arg(100)->Arg(19000)->ComputeStatistics("p99", percentile_99);
 
 BENCHMARK_MAIN();

@@ -1,18 +1,19 @@
 // The words this user commits, counted, in "word-frequency.json" in the user
 // data directory (a JSON object of word to count, the counts written as
-// decimal strings). Read on first use, rewritten whole through a temporary
-// file after each commit; a file that can't be read is moved aside and
-// counting starts afresh. Typing never depends on it.
+// decimal strings), kept as a journaled table (see journaled_table.h): a
+// commit appends one line to "word-frequency.json.journal", and the table
+// file is rewritten only now and then. What other engine instances count
+// meanwhile is taken in. A file that can't be read is moved aside and
+// counting starts afresh. Typing never depends on it: where the files can't
+// be written, the counts are kept in memory.
 #pragma once
 
-#include "engine/string_map.h"
-#include "engine/whole_file.h"
+#include "engine/phonetic/journaled_table.h"
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace zorel {
 
@@ -21,20 +22,17 @@ public:
     // Reads `path` once; later calls with the same path do nothing.
     void load(const std::string& path);
     std::uint32_t count(std::string_view word) const;
-    // Counts one more commit of `word` and saves the table to `path`,
-    // taking in what another engine instance may have written meanwhile.
+    // Counts one more commit of `word` in the table at `path`.
     void record(std::string_view word, const std::string& path);
 
-    // The most words kept: past it the least used are dropped.
+    // The most words kept: past it the least used are dropped (from the
+    // files too), down to nine tenths of it.
     static constexpr std::size_t MAX_WORDS = 20000;
+    // Counts stop growing here.
+    static constexpr std::uint32_t MAX_COUNT = 1000000;
 
 private:
-    void take_in(const StringMap& table);
-    void read(const std::string& path);
-
-    std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>> counts_;
-    std::optional<std::string> loaded_path_;
-    std::optional<FileIdentity> identity_;
+    std::unique_ptr<JournaledTable> table_;
 };
 
 }  // namespace zorel

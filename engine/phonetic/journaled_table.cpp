@@ -121,7 +121,8 @@ LoadedTable::Status JournaledTable::reload() {
     }
     // What only this instance held (derived entries, or entries the files
     // could not take) stays.
-    for (auto& entry : fresh) table_.insert(std::move(entry));
+    if (keep_own_on_reload_)
+        for (auto& entry : fresh) table_.insert(std::move(entry));
     return status;
 }
 
@@ -157,8 +158,15 @@ bool JournaledTable::catch_up() {
 }
 
 bool JournaledTable::record(const std::string& key, const std::string& value) {
+    return update(key, [&](const std::string*) { return value; });
+}
+
+bool JournaledTable::update(const std::string& key,
+                            const std::function<std::string(const std::string* current)>& next) {
     const Lock lock(lock_path_, LOCK_EX);
     catch_up();
+    auto found = table_.find(key);
+    const std::string value = next(found == table_.end() ? nullptr : &found->second);
     table_.insert_or_assign(key, value);
     recorded_ = true;
 
@@ -190,10 +198,11 @@ bool JournaledTable::record(const std::string& key, const std::string& value) {
     return true;
 }
 
-bool JournaledTable::compact() {
+bool JournaledTable::compact(const std::function<void(StringMap&)>& prune) {
     const Lock lock(lock_path_, LOCK_EX);
-    if (!catch_up()) return false;
-    return compact_locked();
+    const bool caught_up = catch_up();
+    if (prune) prune(table_);  // memory stays bounded even when the files can't follow
+    return caught_up && compact_locked();
 }
 
 bool JournaledTable::compact_locked() {
@@ -203,8 +212,9 @@ bool JournaledTable::compact_locked() {
     base_bad_ = false;
     base_identity_ = file_identity(path_);
     base_size_ = base_identity_ ? static_cast<std::uint64_t>(base_identity_->size) : 0;
-    // Replaying the journal over the new table would change nothing, so a
-    // crash before this truncation loses nothing either.
+    // Replaying the journal over the new table would change nothing (but
+    // bring back pruned entries), so a crash before this truncation loses
+    // nothing either.
     if (::truncate(journal_path_.c_str(), 0) == 0 || errno == ENOENT) journal_offset_ = 0;
     return true;
 }

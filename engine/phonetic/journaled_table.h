@@ -20,13 +20,14 @@
 // the journal. It happens when the journal outgrows COMPACT_MIN_BYTES and
 // half the table's size (so its cost per entry stays constant), when PATH is
 // missing or unreadable (kept aside first), and when the table is closed
-// after recording something.
+// after recording something. Its owner may prune entries at a compaction.
 #pragma once
 
 #include "engine/phonetic/user_files.h"
 #include "engine/string_map.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,9 +56,20 @@ public:
     // in memory even when the files can't be written; returns whether it
     // reached the journal.
     bool record(const std::string& key, const std::string& value);
+    // Likewise, with the value made by `next` from the key's current one
+    // (null when there is none) once others' entries are taken in, so that
+    // nothing another process recorded for the key is lost (a counter).
+    bool update(const std::string& key, const std::function<std::string(const std::string* current)>& next);
 
     // Rewrites the table file with every entry and empties the journal.
-    bool compact();
+    // `prune`, when given, may drop entries first (others' taken in): they
+    // leave the files too.
+    bool compact(const std::function<void(StringMap&)>& prune = nullptr);
+
+    // For a table whose compactions prune: when another process rewrote the
+    // table, what it holds replaces ours, so that what it dropped does not
+    // come back from our memory. (By default entries only we hold stay.)
+    void take_rewrites_whole() { keep_own_on_reload_ = false; }
 
     // Entries may be added in memory (derived ones); they reach the file
     // with the next compaction unless the files hold a value for their key.
@@ -91,6 +103,7 @@ private:
     std::uint64_t journal_offset_ = 0;
     bool base_bad_ = false;  // unreadable or malformed: to be kept aside
     bool recorded_ = false;
+    bool keep_own_on_reload_ = true;
 };
 
 // The table at `path` with its journal, read once (tools, tests).

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace zorel {
@@ -237,24 +239,113 @@ TEST_F(Learning, BadFilesAreKeptAsideAndTypingGoesOn) {
     }
 }
 
-TEST_F(Learning, EntriesThatAreNotCountsAreSkipped) {
-    write_file(path(), R"({"আমি":"3","তুমি":"x","সে":"-1","ও":"0"})");
-    LearnedWords words;
-    words.load(path());
-    EXPECT_EQ(words.count("আমি"), 3u);
-    EXPECT_EQ(words.count("তুমি"), 0u);
-    EXPECT_EQ(words.count("সে"), 0u);
-    EXPECT_EQ(words.count("ও"), 0u);
+std::size_t lines_in(const std::string& path) {
+    const auto text = testing::read_file(path);
+    return text ? static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n')) : 0;
 }
 
-TEST_F(Learning, AnUnwritableDirectoryLosesNothingButTheFile) {
-    ASSERT_TRUE(config.set_user_dir(dir.path().string()));
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+// The table file as any reader of the plain format sees it.
+StringMap plain(const std::string& path) {
+    const auto text = testing::read_file(path);
+    return text ? parse_table(*text).value_or(StringMap{}) : StringMap{};
+}
+
+TEST_F(Learning, AFileOfTheFormerFormatLoadsAndEachCommitIsOneJournalLine) {
+    const std::string former = R"({"আমি":"3","তুমি":"x","সে":"-1","ও":"0","বড়":"4000000000"})";
+    write_file(path(), former);
+    {
+        LearnedWords words;
+        words.load(path());
+        EXPECT_EQ(words.count("আমি"), 3u);
+        for (const char* bad : {"তুমি", "সে", "ও"}) EXPECT_EQ(words.count(bad), 0u) << bad;
+        EXPECT_EQ(words.count("বড়"), LearnedWords::MAX_COUNT);
+
+        std::size_t commits = 0;
+        for (const char* word : {"আমি", "আমি", "আমি", "বড়", "নতুন"}) {
+            words.record(word, path());
+            EXPECT_EQ(lines_in(path() + ".journal"), ++commits) << word;
+            EXPECT_EQ(testing::read_file(path()), former);  // not rewritten per commit
+        }
+        EXPECT_EQ(words.count("আমি"), 6u);
+        EXPECT_EQ(words.count("বড়"), LearnedWords::MAX_COUNT);
+        EXPECT_EQ(words.count("নতুন"), 1u);
+    }
+    // Closing compacts into the plain format.
+    EXPECT_EQ(lines_in(path() + ".journal"), 0u);
+    const StringMap file = plain(path());
+    EXPECT_EQ(file.at("আমি"), "6");
+    EXPECT_EQ(file.at("বড়"), "1000000");
+    EXPECT_EQ(file.at("নতুন"), "1");
+}
+
+TEST_F(Learning, TwoInstancesAddUpTheirCounts) {
+    LearnedWords first, second;
+    for (int i = 0; i < 3; ++i) {
+        first.record("আমি", path());
+        second.record("আমি", path());
+    }
+    second.record("তুমি", path());
+    first.record("তুমি", path());
+    EXPECT_EQ(second.count("আমি"), 6u);
+    EXPECT_EQ(first.count("তুমি"), 2u);
+    LearnedWords third;
+    third.load(path());
+    EXPECT_EQ(third.count("আমি"), 6u);
+}
+
+TEST_F(Learning, PastTheCapTheLeastUsedGoForGood) {
+    // 17,990 words used often, 2,000 less, and ten used once by another
+    // instance, which still holds them when they are dropped.
+    std::string text = "{";
+    for (int i = 0; i < 17990; ++i) text += "\"keep" + std::to_string(i) + "\":\"5\",";
+    for (int i = 0; i < 2000; ++i) text += "\"mid" + std::to_string(i) + "\":\"3\",";
+    text.back() = '}';
+    write_file(path(), text);
+    auto other = std::make_unique<LearnedWords>();
+    for (int i = 0; i < 10; ++i) other->record("low" + std::to_string(i), path());
+    ASSERT_EQ(plain(path()).size() + lines_in(path() + ".journal"), LearnedWords::MAX_WORDS);
+
+    auto check = [&](const LearnedWords& words, const std::string& when) {
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(words.count("low" + std::to_string(i)), 0u) << when;
+        for (int i = 0; i < 17990; i += 997) EXPECT_EQ(words.count("keep" + std::to_string(i)), 5u) << when;
+        EXPECT_EQ(words.count("নতুন"), 1u) << when;  // the word just counted is never the one dropped
+    };
     LearnedWords words;
-    words.record("আমি", path());
-    words.record("আমি", path());
-    EXPECT_EQ(words.count("আমি"), 2u);
-    fs::permissions(dir.path(), fs::perms::owner_all);
+    words.record("নতুন", path());  // one past the cap: down to nine tenths, in a compaction
+    check(words, "after the prune");
+    EXPECT_EQ(plain(path()).size(), LearnedWords::MAX_WORDS * 9 / 10);
+    EXPECT_EQ(lines_in(path() + ".journal"), 0u);
+
+    other->record("আরও", path());  // takes in the rewrite
+    check(*other, "in the other instance");
+    other.reset();  // and compacts
+    LearnedWords reread;
+    reread.load(path());
+    check(reread, "reread");
+    EXPECT_EQ(reread.count("আরও"), 1u);
+    EXPECT_EQ(plain(path()).size(), LearnedWords::MAX_WORDS * 9 / 10 + 1);
+}
+
+TEST_F(Learning, WhereTheFilesCantBeWrittenCountsAreKeptInMemory) {
+    const struct {
+        const char* name;
+        bool read_only;  // else missing
+    } cases[] = {{"missing directory", false}, {"read-only directory", true}};
+    for (const auto& c : cases) {
+        TempDir other;
+        const fs::path file = (c.read_only ? other.path() : other.path() / "not-made") / "word-frequency.json";
+        if (c.read_only) {
+            if (::geteuid() == 0) continue;  // root writes into read-only directories
+            write_file(file, R"({"আমি":"3"})");
+            fs::permissions(other.path(), fs::perms::owner_read | fs::perms::owner_exec);
+        }
+        LearnedWords words;
+        words.record("আমি", file);
+        words.record("আমি", file);
+        EXPECT_EQ(words.count("আমি"), c.read_only ? 5u : 2u) << c.name;
+        EXPECT_FALSE(fs::exists(file.string() + ".journal")) << c.name;
+        fs::permissions(other.path(), fs::perms::owner_all);
+    }
 }
 
 TEST_F(Learning, OnlyBengaliWordsAreCounted) {
