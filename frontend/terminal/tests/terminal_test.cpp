@@ -17,7 +17,9 @@ std::string describe(const KeyEvent& e) {
 
 std::string decodeAll(KeyDecoder& decoder, std::string_view bytes) {
     std::string out;
-    for (const auto& e : decoder.feed(bytes)) out += "[" + describe(e) + "]";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about
+    // a literal + std::string temporary.
+    for (const auto& e : decoder.feed(bytes)) out.append("[").append(describe(e)).append("]");
     return out;
 }
 
