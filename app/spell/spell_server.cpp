@@ -36,7 +36,7 @@ SpellFiles spellFilesFor(const std::string& wordList) {
     if (const char* chosen = std::getenv("KOLMIRA_SPELL_INDEX")) {
         files.index = chosen;
     } else if (wordList == installedList) {
-        files.index = KOLMIRA_DATA_INSTALL_DIR "/data/dictionary.index";
+        files.index = KOLMIRA_SPELL_INDEX_INSTALL_FILE;
     } else if (wordList == inTreeList) {
         files.index = KOLMIRA_BUILD_INDEX;
     } else if (fs::path beside = fs::path(list).replace_extension(".index"); present(beside)) {
