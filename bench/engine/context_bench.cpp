@@ -109,6 +109,16 @@ void key_latency(benchmark::State& state, bool suggestions) {
 void BM_KeyLatencyCandidates(benchmark::State& state) { key_latency(state, true); }
 void BM_KeyLatencyLonely(benchmark::State& state) { key_latency(state, false); }
 
+// Types `word` key by key; returns the last answer, for the caller to free.
+ZorelSuggestion* type_word(ZorelContext* context, const std::string& word) {
+    ZorelSuggestion* s = nullptr;
+    for (char c : word) {
+        zorel_suggestion_free(s);
+        s = zorel_get_suggestion_for_key(context, tenvo_keycode_for_char(c), 0, 0);
+    }
+    return s;
+}
+
 // A commit that records a new choice rewrites the selection file; here it
 // already holds `state.range(0)` choices.
 void BM_CommitRecordingChoice(benchmark::State& state) {
@@ -122,11 +132,7 @@ void BM_CommitRecordingChoice(benchmark::State& state) {
         state.PauseTiming();
         // Alternate the word so that every commit is a new choice.
         const std::string word = (n++ % 2) ? "kotha" : "boi";
-        ZorelSuggestion* s = nullptr;
-        for (char c : word) {
-            zorel_suggestion_free(s);
-            s = zorel_get_suggestion_for_key(context, tenvo_keycode_for_char(c), 0, 0);
-        }
+        ZorelSuggestion* s = type_word(context, word);
         const std::size_t last = zorel_suggestion_get_length(s) - 1;
         zorel_suggestion_free(s);
         state.ResumeTiming();
@@ -152,12 +158,7 @@ void BM_CommitCountingWord(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const std::string word = (n++ % 2) ? "kotha" : "ami";
-        ZorelSuggestion* s = nullptr;
-        for (char c : word) {
-            zorel_suggestion_free(s);
-            s = zorel_get_suggestion_for_key(context, tenvo_keycode_for_char(c), 0, 0);
-        }
-        zorel_suggestion_free(s);
+        zorel_suggestion_free(type_word(context, word));
         state.ResumeTiming();
         zorel_context_candidate_committed(context, 0);  // the first candidate: no new choice
     }
