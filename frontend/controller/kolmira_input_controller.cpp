@@ -1,5 +1,6 @@
 #include "frontend/controller/kolmira_input_controller.h"
 
+#include "app/base/utf8.h"
 #include "app/settings/candidate_orientation.h"
 #include "app/settings/xdg_paths.h"
 

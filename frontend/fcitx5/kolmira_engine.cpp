@@ -78,7 +78,7 @@ private:
 KolmiraEngine::KolmiraEngine(fcitx::Instance* instance)
     : instance_(instance),
       windowSystem_(makeWindowSystem()),
-      server_("org.kolmira.inputmethod.Kolmira_Connection", "org.kolmira.inputmethod.Kolmira",
+      server_("org.kolmira.inputmethod.Kolmira_Connection",
               KolmiraInputController::factory(ControllerEnvironment{
                   windowSystem_, nullptr, std::string(KOLMIRA_DATA_INSTALL_DIR) + "/data", {},
                   [this](const std::string& message) { tellUnsaveable(message); }})),

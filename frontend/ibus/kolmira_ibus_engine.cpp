@@ -159,7 +159,7 @@ std::shared_ptr<WindowSystem> makeWindowSystem() {
 
 EngineHost::EngineHost()
     : windowSystem_(makeWindowSystem()),
-      server_("org.kolmira.inputmethod.Kolmira_Connection", "org.kolmira.inputmethod.Kolmira",
+      server_("org.kolmira.inputmethod.Kolmira_Connection",
               KolmiraInputController::factory(ControllerEnvironment{
                   windowSystem_, nullptr, std::string(KOLMIRA_DATA_INSTALL_DIR) + "/data", {},
                   [](const std::string& message) { g_message("Kolmira: %s", message.c_str()); }})) {

@@ -1,6 +1,6 @@
 #include "frontend/terminal/key_decoder.h"
 
-#include "frontend/terminal/cell_text.h"
+#include "app/base/utf8.h"
 #include "frontend/terminal/terminal_editor.h"
 
 namespace kolmira {

@@ -2,7 +2,7 @@
 
 #include "app/settings/kolmira_settings.h"
 #include "frontend/controller/kolmira_input_controller.h"
-#include "frontend/input/main_queue.h"
+#include "app/base/main_queue.h"
 #include "frontend/terminal/key_decoder.h"
 #include "frontend/terminal/screen_renderer.h"
 #include "frontend/terminal/terminal_editor.h"
@@ -107,8 +107,7 @@ TerminalSessionResult runTerminalSession(const TerminalSessionOptions& options) 
     environment.onChoicesUnsaveable = [&problem](const std::string& message) { problem = message; };
     bool done = false;
     {
-        InputServer server("org.kolmira.inputmethod.Kolmira_Connection", "org.kolmira.inputmethod.Kolmira",
-                           KolmiraInputController::factory(environment));
+        InputServer server("org.kolmira.inputmethod.Kolmira_Connection", KolmiraInputController::factory(environment));
         auto& controller = static_cast<KolmiraInputController&>(server.connect(editor));
         controller.activateServer(&editor);
 

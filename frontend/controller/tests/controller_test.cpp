@@ -110,7 +110,6 @@ protected:
         ControllerEnvironment env{windows, std::make_shared<FixedCandidateOrientation>(),
                                   std::string(KOLMIRA_SOURCE_DIR) + "/data", freshUserDir()};
         server = std::make_unique<InputServer>("org.kolmira.inputmethod.Kolmira_Connection",
-                                               "org.kolmira.inputmethod.Kolmira",
                                                KolmiraInputController::factory(env));
         controller = static_cast<KolmiraInputController*>(&server->connect(client));
         controller->activateServer(&client);
@@ -498,7 +497,7 @@ TEST(ControllerUserDirectory, AnUncreatableDirectoryIsToldOnceAndDoesNotStopTypi
         std::vector<std::string> told;
         ControllerEnvironment env{windows, nullptr, "", ""};
         env.onChoicesUnsaveable = [&](const std::string& message) { told.push_back(message); };
-        InputServer server("c", "b", KolmiraInputController::factory(env));
+        InputServer server("c", KolmiraInputController::factory(env));
         FakeClient client, other;
         auto& controller = server.connect(client);
         server.connect(other);
@@ -525,7 +524,7 @@ TEST(ControllerUserDirectory, AFailedSaveIsToldWithTheSystemsReason) {
     std::vector<std::string> told;
     ControllerEnvironment env{windows, nullptr, "", dir.string()};
     env.onChoicesUnsaveable = [&](const std::string& message) { told.push_back(message); };
-    InputServer server("c", "b", KolmiraInputController::factory(env));
+    InputServer server("c", KolmiraInputController::factory(env));
     FakeClient client;
     auto& controller = server.connect(client);
     EXPECT_TRUE(told.empty());
