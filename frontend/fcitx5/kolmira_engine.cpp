@@ -80,7 +80,7 @@ KolmiraEngine::KolmiraEngine(fcitx::Instance* instance)
       windowSystem_(makeWindowSystem()),
       server_("org.kolmira.inputmethod.Kolmira_Connection",
               KolmiraInputController::factory(ControllerEnvironment{
-                  windowSystem_, nullptr, std::string(KOLMIRA_DATA_INSTALL_DIR) + "/data", {},
+                  windowSystem_, nullptr, {},
                   [this](const std::string& message) { tellUnsaveable(message); }})),
       factory_([this](fcitx::InputContext& ic) { return new State(*this, &ic); }) {
     FCITX_INFO() << "Kolmira: starting build-" << buildId;

@@ -161,7 +161,7 @@ EngineHost::EngineHost()
     : windowSystem_(makeWindowSystem()),
       server_("org.kolmira.inputmethod.Kolmira_Connection",
               KolmiraInputController::factory(ControllerEnvironment{
-                  windowSystem_, nullptr, std::string(KOLMIRA_DATA_INSTALL_DIR) + "/data", {},
+                  windowSystem_, nullptr, {},
                   [](const std::string& message) { g_message("Kolmira: %s", message.c_str()); }})) {
     GLibMainQueue::instance();
     properties_ = IBUS_PROP_LIST(g_object_ref_sink(ibus_prop_list_new()));

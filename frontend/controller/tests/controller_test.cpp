@@ -107,8 +107,7 @@ protected:
         measurer = std::make_shared<DeterministicTextMeasurer>(advancePerPoint);
         windows = std::make_shared<OffscreenWindowSystem>(std::vector<Screen>{mainScreen}, measurer);
         windows->setPointerLocation({300, 400});
-        ControllerEnvironment env{windows, std::make_shared<FixedCandidateOrientation>(),
-                                  std::string(KOLMIRA_SOURCE_DIR) + "/data", freshUserDir()};
+        ControllerEnvironment env{windows, std::make_shared<FixedCandidateOrientation>(), freshUserDir()};
         server = std::make_unique<InputServer>("org.kolmira.inputmethod.Kolmira_Connection",
                                                KolmiraInputController::factory(env));
         controller = static_cast<KolmiraInputController*>(&server->connect(client));
@@ -495,7 +494,7 @@ TEST(ControllerUserDirectory, AnUncreatableDirectoryIsToldOnceAndDoesNotStopTypi
         auto windows = std::make_shared<OffscreenWindowSystem>(
             std::vector<Screen>{mainScreen}, std::make_shared<DeterministicTextMeasurer>());
         std::vector<std::string> told;
-        ControllerEnvironment env{windows, nullptr, "", ""};
+        ControllerEnvironment env{windows, nullptr, ""};
         env.onChoicesUnsaveable = [&](const std::string& message) { told.push_back(message); };
         InputServer server("c", KolmiraInputController::factory(env));
         FakeClient client, other;
@@ -522,7 +521,7 @@ TEST(ControllerUserDirectory, AFailedSaveIsToldWithTheSystemsReason) {
     auto windows = std::make_shared<OffscreenWindowSystem>(
         std::vector<Screen>{mainScreen}, std::make_shared<DeterministicTextMeasurer>());
     std::vector<std::string> told;
-    ControllerEnvironment env{windows, nullptr, "", dir.string()};
+    ControllerEnvironment env{windows, nullptr, dir.string()};
     env.onChoicesUnsaveable = [&](const std::string& message) { told.push_back(message); };
     InputServer server("c", KolmiraInputController::factory(env));
     FakeClient client;
