@@ -200,18 +200,22 @@ bool KolmiraInputController::handleEvent(const KeyEvent* event, Client* sender) 
     if (!client) return false;
     if (event->modifierFlags & (modifier::control | modifier::command)) return commitAndPass(*client);
 
-    switch (event->keyCode) {
-    case keycode::returnKey:
-    case keycode::keypadEnter: return handleEnter(*client);
-    case keycode::space: return handleSpace(*client);
-    case keycode::deleteKey: return handleBackspace(*client);
-    case keycode::escape: return handleEscape(*client);
-    case keycode::tab:
-    case keycode::leftArrow:
-    case keycode::rightArrow:
-    case keycode::downArrow:
-    case keycode::upArrow: return handleListKey(*event, *client);
-    default: break;
+    switch (event->key) {
+    case Key::returnKey:
+    case Key::keypadEnter: return handleEnter(*client);
+    case Key::space: return handleSpace(*client);
+    case Key::backspace: return handleBackspace(*client);
+    case Key::escape: return handleEscape(*client);
+    case Key::tab:
+    case Key::left:
+    case Key::right:
+    case Key::down:
+    case Key::up: return handleListKey(*event, *client);
+    // Editing keys the engine has no use for.
+    case Key::home:
+    case Key::end:
+    case Key::forwardDelete: return commitAndPass(*client);
+    case Key::character: break;
     }
     if (auto digit = asciiDigit(event->characters))
         if (auto consumed = handleDigit(*digit, *client)) return *consumed;
@@ -261,11 +265,11 @@ bool KolmiraInputController::handleListKey(const KeyEvent& event, TextInputClien
     if (!ongoing()) return false;
     // A lonely word has no list to move in: it is committed, the key passed.
     if (inLonelySession()) return commitAndPass(client);
-    switch (event.keyCode) {
-    case keycode::tab: stepCandidate(!(event.modifierFlags & modifier::shift), client); break;
-    case keycode::leftArrow:
-    case keycode::rightArrow: stepCandidate(event.keyCode == keycode::rightArrow, client); break;
-    default: navigatePageOrCandidate(event.keyCode == keycode::downArrow ? 1 : -1, client); break;
+    switch (event.key) {
+    case Key::tab: stepCandidate(!(event.modifierFlags & modifier::shift), client); break;
+    case Key::left:
+    case Key::right: stepCandidate(event.key == Key::right, client); break;
+    default: navigatePageOrCandidate(event.key == Key::down ? 1 : -1, client); break;
     }
     return true;
 }

@@ -257,7 +257,7 @@ void KolmiraEngine::reset(const fcitx::InputMethodEntry&, fcitx::InputContextEve
     fcitx::InputContext* ic = event.inputContext();
     State& state = stateFor(ic);
     if (state.controller().composing()) {
-        KeyEvent escape = KeyEvent::key(keycode::escape);
+        KeyEvent escape = KeyEvent::named(Key::escape);
         state.controller().handleEvent(&escape, &state.client());
     }
     syncPanel(state);

@@ -136,7 +136,7 @@ public:
 
     void dropWord() {
         if (!controller_.composing()) return;
-        KeyEvent escape = KeyEvent::key(keycode::escape);
+        KeyEvent escape = KeyEvent::named(Key::escape);
         controller_.handleEvent(&escape, &client_);
     }
 
