@@ -20,8 +20,9 @@ std::string spellDictionaryPath();
 // beside a list of another name when there is one; "frequency.tsv" beside it.
 SpellFiles spellFilesFor(const std::string& wordList);
 
-// The guess order the service uses: Likely, unless $KOLMIRA_SPELL_GUESS_ORDER
-// is "plain".
+// The guess order the service uses: $KOLMIRA_SPELL_GUESS_ORDER when it is
+// "plain" or "likely", else the shared setting (Likely unless set to plain),
+// read afresh at every call.
 GuessOrder spellGuessOrder();
 
 // Builds the shared checker if it is not built yet.
