@@ -26,7 +26,8 @@ struct ConvertOptions {
     bool no_casual = false;
 };
 
-// Casual typing's first candidate for each word; no user file is read.
+// Casual typing's first candidate for each word. No user file is read (no
+// user directory at all), so that a text converts the same for everyone.
 class CasualWords {
 public:
     explicit CasualWords(bool smart_quotes) {
