@@ -79,8 +79,7 @@ std::string Config::get_autocorrect_data() const { return join(database_dir_, "a
 std::string Config::get_suffix_data_path() const { return join(database_dir_, "suffix.json"); }
 
 std::optional<std::string> xdg_base_directory(const char* variable, std::string_view fallback) {
-    if (auto value = environment(variable);
-        value && std::filesystem::path(*value).is_absolute())
+    if (auto value = environment(variable); value && std::filesystem::path(*value).is_absolute())
         return value;
     if (auto home = environment("HOME"); home && !home->empty())
         return *home + "/" + std::string(fallback);

@@ -9,8 +9,8 @@
 #include "engine/casual/learned_words.h"
 #include "engine/config.h"
 #include "engine/data.h"
-#include "engine/phonetic/suggestion.h"
 #include "engine/phonetic/journaled_table.h"
+#include "engine/phonetic/suggestion.h"
 #include "engine/utf8.h"
 
 #include <nlohmann/json.hpp>
@@ -112,9 +112,10 @@ void setup_suggest(CLI::App& app) {
     CLI::App* command = app.add_subcommand(
         "suggest", "Ranked candidates of Roman words, as typing them gives (* marks the earlier choice)");
     command->add_option("words", options->words, "Roman words, each typed key by key")->required();
-    command->add_option("--user-dir", options->user_dir,
-                        "User directory with phonetic-candidate-selection.json and autocorrect.json "
-                        "(default: $XDG_DATA_HOME/kolmira, where typing remembers choices)");
+    command->add_option(
+        "--user-dir", options->user_dir,
+        "User directory with phonetic-candidate-selection.json and autocorrect.json "
+        "(default: $XDG_DATA_HOME/kolmira, where typing remembers choices)");
     command->add_flag("--json", options->json, "Print JSON for scripts");
     command->add_flag("--no-english", options->no_english, "Leave out the typed Roman text");
     command->add_flag("--no-casual", options->no_casual,
