@@ -1,6 +1,6 @@
 #include "engine/casual/casual_search.h"
 
-#include "engine/search/utils.h"
+#include "engine/search/search_text.h"
 
 #include <algorithm>
 #include <array>

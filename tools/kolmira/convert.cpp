@@ -9,8 +9,8 @@
 #include "engine/config.h"
 #include "engine/data.h"
 #include "engine/parser/parser.h"
-#include "engine/phonetic/suggestion.h"
-#include "engine/utility.h"
+#include "engine/phonetic/candidate_builder.h"
+#include "engine/punctuation.h"
 
 #include <memory>
 #include <string>
@@ -36,7 +36,7 @@ public:
         config_.set_smart_quote(smart_quotes);
     }
     void convert(std::string_view word, std::string& out) {
-        zorel::PhoneticSuggestion::Result result;
+        zorel::CandidateBuilder::Result result;
         // Key by key, so that suffixed forms find their roots.
         for (std::size_t end = 1; end <= word.size(); ++end)
             result = builder_.suggest(word.substr(0, end), data_, selections_, config_);
@@ -47,7 +47,7 @@ private:
     zorel::Config config_;
     zorel::Data data_;
     zorel::StringMap selections_;
-    zorel::PhoneticSuggestion builder_;
+    zorel::CandidateBuilder builder_;
 };
 
 bool is_separator(char c) {

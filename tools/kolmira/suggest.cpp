@@ -10,7 +10,7 @@
 #include "engine/config.h"
 #include "engine/data.h"
 #include "engine/phonetic/journaled_table.h"
-#include "engine/phonetic/suggestion.h"
+#include "engine/phonetic/candidate_builder.h"
 #include "engine/utf8.h"
 
 #include <nlohmann/json.hpp>
@@ -71,14 +71,14 @@ void run_suggest(const SuggestOptions& options) {
         learned.load(config.get_user_word_frequency());
     }
     zorel::StringMap& chosen = selections.table();
-    zorel::PhoneticSuggestion builder(std::move(autocorrect.table));
+    zorel::CandidateBuilder builder(std::move(autocorrect.table));
     const zorel::Data data;
 
     nlohmann::json all = nlohmann::json::array();
     for (const std::string& word : options.words) {
         // Key by key, as the phonetic method asks, so that suffixed forms
         // find their roots among the word's beginnings.
-        zorel::PhoneticSuggestion::Result result;
+        zorel::CandidateBuilder::Result result;
         for (std::size_t end = 0; end < word.size();) {
             zorel::utf8::decode_next(word, end);
             result = builder.suggest(std::string_view(word).substr(0, end), data, chosen, config, &learned);

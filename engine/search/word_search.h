@@ -78,11 +78,11 @@ private:
     std::unordered_map<std::string_view, Block> blocks_;
 };
 
-class Suggest {
+class WordSearch {
 public:
     // The built-in word list and block table.
-    Suggest();
-    explicit Suggest(const BlockTable& table) : table_(&table) {}
+    WordSearch();
+    explicit WordSearch(const BlockTable& table) : table_(&table) {}
 
     // Every word of the list that the Roman input can spell, no duplicates,
     // in no particular order.

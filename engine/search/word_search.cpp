@@ -1,9 +1,9 @@
-#include "engine/search/tenvo/suggest.h"
+#include "engine/search/word_search.h"
 
 #include "engine/data/records.h"
 #include "engine/data/tables.h"
 #include "engine/search/fst_builder.h"
-#include "engine/search/utils.h"
+#include "engine/search/search_text.h"
 #include "engine/utf8.h"
 
 #include <algorithm>
@@ -166,9 +166,9 @@ const Block* BlockTable::find(std::string_view key) const {
     return it == blocks_.end() ? nullptr : &it->second;
 }
 
-Suggest::Suggest() : table_(&BlockTable::builtin()) {}
+WordSearch::WordSearch() : table_(&BlockTable::builtin()) {}
 
-std::vector<std::string> Suggest::suggest(std::string_view input) const {
+std::vector<std::string> WordSearch::suggest(std::string_view input) const {
     const BlockTable& table = *table_;
     const Automaton& words = table.words();
     std::string fixed = fix_string(input);
