@@ -55,8 +55,9 @@ def tree_files():
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    given = [os.path.relpath(os.path.abspath(path), root) for path in sys.argv[1:]]
     os.chdir(root)
-    paths = sys.argv[1:] or tree_files()
+    paths = given or tree_files()
     changed = [path for path in paths if add(path)]
     for path in changed:
         print("added:", path)
