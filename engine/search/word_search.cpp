@@ -39,17 +39,8 @@ std::string text_of(const Path& path) { return word_text(path.bytes.data(), path
 // trie node `index`.
 void expand(const Automaton& words, const SpellingTrie& trie, uint32_t index, const Path& path,
             std::vector<Path>& out) {
-    const auto& node = trie.nodes()[index];
-    if (node.terminal) out.push_back(path);
-    if (path.length == kMaxPath) return;
-    for (uint32_t c = node.first_child; c < node.first_child + node.child_count; ++c) {
-        auto next = words.step(path.state, trie.nodes()[c].label);
-        if (!next) continue;
-        Path longer = path;
-        longer.state = *next;
-        longer.bytes[longer.length++] = trie.nodes()[c].label;
-        expand(words, trie, c, longer, out);
-    }
+    walk_spellings(words, trie, index, path,
+                   [&](const Path& found, uint32_t) { out.push_back(found); });
 }
 
 void add_marks(const BlockTable& table, std::vector<Path>& list, std::vector<Path>& scratch) {
