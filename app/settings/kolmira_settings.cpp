@@ -1,7 +1,5 @@
 #include "app/settings/kolmira_settings.h"
 
-#include "app/settings/xdg_paths.h"
-
 #include <mutex>
 
 namespace kolmira {
@@ -11,13 +9,13 @@ const std::string& KolmiraSettings::didChangeNotification() {
     return name;
 }
 
-std::filesystem::path KolmiraSettings::directory() { return xdgConfigHome() / "kolmira"; }
+std::filesystem::path KolmiraSettings::directory() { return sharedSettingsDirectory(); }
 
 SettingsStore& KolmiraSettings::defaults() {
     // Function-local statics are initialised once, even under concurrent
     // first calls.
     static const std::unique_ptr<SettingsStore> store = [] {
-        auto suite = SettingsStore::openFile(directory() / (std::string(suiteName) + ".json"), &openProblemText());
+        auto suite = SettingsStore::openFile(sharedSuiteFile(), &openProblemText());
         return suite ? std::move(suite) : SettingsStore::inMemory();
     }();
     return *store;
@@ -53,6 +51,13 @@ bool KolmiraSettings::casualTyping() {
 
 void KolmiraSettings::setCasualTyping(bool on) {
     defaults().set(casualTypingKey, on);
+    broadcastChange();
+}
+
+std::string_view KolmiraSettings::spellGuessOrder() { return storedSpellGuessOrder(defaults()); }
+
+void KolmiraSettings::setSpellGuessOrder(std::string_view order) {
+    defaults().set(spellGuessOrderKey, std::string(order));
     broadcastChange();
 }
 

@@ -9,6 +9,7 @@
 #include "app/settings/candidate_orientation.h"
 #include "app/settings/change_notifier.h"
 #include "app/settings/settings_store.h"
+#include "app/settings/shared_suite.h"
 
 #include <filesystem>
 #include <functional>
@@ -25,11 +26,12 @@ public:
 
     // Every name derived from the product goes through this prefix.
     static constexpr std::string_view reverseDomainPrefix = "org.kolmira";
-    static constexpr std::string_view suiteName = "org.kolmira.shared";
+    static constexpr std::string_view suiteName = sharedSuiteName;
 
     static constexpr std::string_view phoneticOnlyModeKey = "KolmiraPhoneticOnlyMode";
     static constexpr std::string_view candidateOrientationKey = "KolmiraCandidateOrientation";
     static constexpr std::string_view casualTypingKey = "KolmiraCasualTyping";
+    static constexpr std::string_view spellGuessOrderKey = kolmira::spellGuessOrderKey;
 
     // "<prefix>.settingsDidChange".
     static const std::string& didChangeNotification();
@@ -53,6 +55,11 @@ public:
     // phonetic candidates. On unless set otherwise.
     static bool casualTyping();
     static void setCasualTyping(bool on);
+
+    // How spelling guesses are ordered: "likely" (the default) or "plain".
+    static std::string_view spellGuessOrder();
+    // `order` must be "likely" or "plain".
+    static void setSpellGuessOrder(std::string_view order);
 
     // "horizontal" or "vertical" exactly; anything else reads as horizontal.
     static CandidateOrientation candidateOrientation();

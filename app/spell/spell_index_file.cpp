@@ -13,6 +13,10 @@
 #include <stdexcept>
 #include <vector>
 
+// Header only: no library to load when an application starts checking.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 namespace kolmira {
 
 namespace {
@@ -42,32 +46,15 @@ struct Section {
 
 constexpr std::size_t tableEnd = sizeof(Header) + sectionCount * sizeof(Section);
 
-// Four independent multiply-rotate lanes over 8-byte words: fast enough to
-// check the whole file at every start (about 1 ms for 16 MB).
-std::uint64_t checksum(std::span<const std::byte> bytes) {
-    std::array<std::uint64_t, 4> lane{0x9E3779B97F4A7C15ULL, 0xC2B2AE3D27D4EB4FULL,
-                                      0x165667B19E3779F9ULL, 0x27D4EB2F165667C5ULL};
-    std::size_t i = 0;
-    for (; i + 32 <= bytes.size(); i += 32) {
-        for (std::size_t k = 0; k < 4; ++k) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes.data() + i + 8 * k, 8);
-            lane[k] = std::rotl(lane[k] ^ (word * 0x9FB21C651E98DF25ULL), 31) * 0x87C37B91114253D5ULL;
-        }
-    }
-    std::uint64_t h = bytes.size();
-    for (; i < bytes.size(); ++i) h = (h ^ static_cast<std::uint8_t>(bytes[i])) * 0x100000001B3ULL;
-    for (const std::uint64_t l : lane) h = std::rotl(h ^ l, 27) * 0x9FB21C651E98DF25ULL;
-    return h ^ (h >> 29);
-}
-
-// The whole file's checksum: the header (its checksum field read as zero)
-// and everything after it.
+// XXH3 of the whole file, the header read with its checksum field zero: fast
+// enough to check every byte at every start (about 1 ms for 16 MB), and
+// any flipped bit changes it.
 std::uint64_t fileChecksum(const Header& header, std::span<const std::byte> file) {
     Header zeroed = header;
     zeroed.checksum = 0;
-    const std::uint64_t head = checksum(std::as_bytes(std::span<const Header>(&zeroed, 1)));
-    return checksum(file.subspan(sizeof(Header))) ^ std::rotl(head * 0x9FB21C651E98DF25ULL, 17);
+    const XXH64_hash_t head = XXH3_64bits(&zeroed, sizeof zeroed);
+    const auto rest = file.subspan(sizeof(Header));
+    return XXH3_64bits_withSeed(rest.data(), rest.size(), head);
 }
 
 template <typename T>
@@ -87,9 +74,9 @@ std::uint64_t aligned(std::uint64_t n) { return (n + 7) & ~std::uint64_t{7}; }
 // Offsets must start at 0, never go down and end at the pool's size.
 bool offsetsFit(std::span<const std::uint32_t> offsets, std::size_t poolSize) {
     if (offsets.empty() || offsets.front() != 0 || offsets.back() != poolSize) return false;
-    for (std::size_t i = 1; i < offsets.size(); ++i)
-        if (offsets[i] < offsets[i - 1]) return false;
-    return true;
+    bool down = false;
+    for (std::size_t i = 1; i < offsets.size(); ++i) down |= offsets[i] < offsets[i - 1];  // vectorises
+    return !down;
 }
 
 template <typename T>
@@ -222,6 +209,14 @@ MappedSpellIndex readSpellIndex(std::span<const std::byte> bytes, std::shared_pt
     return result;
 }
 
+void sealSpellIndex(std::span<std::byte> bytes) {
+    if (bytes.size() < sizeof(Header)) return;
+    Header header;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    header.checksum = fileChecksum(header, bytes);
+    std::memcpy(bytes.data(), &header, sizeof header);
+}
+
 MappedSpellIndex mapSpellIndexFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return refuse(std::string("cannot open: ") + std::strerror(errno));
@@ -235,7 +230,9 @@ MappedSpellIndex mapSpellIndexFile(const std::string& path) {
         ::close(fd);
         return refuse("too short to be a spell index (" + std::to_string(size) + " bytes)");
     }
-    void* address = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    // Every page is read by the checksum: mapping them all in one call costs
+    // less than one page fault after another.
+    void* address = ::mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
     const int mapError = errno;
     ::close(fd);
     if (address == MAP_FAILED) return refuse(std::string("cannot map: ") + std::strerror(mapError));

@@ -4,7 +4,7 @@
 //
 // Layout (native byte order, every section 8-byte aligned):
 //   header   magic "KOLMSPIX", format version, byte-order mark, file size,
-//            checksum of the whole file, the size of the word
+//            checksum (XXH3) of the whole file, the size of the word
 //            list it was made from, counts and the bucket shift
 //   table    one (offset, size) pair per section
 //   sections the arrays of SpellIndexArrays in declaration order
@@ -21,7 +21,7 @@
 
 namespace kolmira {
 
-inline constexpr std::uint32_t spellIndexFormatVersion = 1;
+inline constexpr std::uint32_t spellIndexFormatVersion = 2;
 
 // Writes `index` to `path` through a temporary file renamed into place.
 // `wordListBytes` is the size of the word list file it was made from.
@@ -41,5 +41,10 @@ MappedSpellIndex mapSpellIndexFile(const std::string& path);
 // The same checks on bytes already in memory (they must stay alive and be
 // 8-byte aligned); used by tests and fuzzing.
 MappedSpellIndex readSpellIndex(std::span<const std::byte> bytes, std::shared_ptr<const void> keeper);
+
+// Writes the checksum of `bytes` into their header (nothing when they are
+// shorter than one): tests and fuzzing seal damaged files so that the damage
+// reaches the checks behind the checksum.
+void sealSpellIndex(std::span<std::byte> bytes);
 
 }  // namespace kolmira

@@ -1,7 +1,11 @@
 #include "app/spell/spell_server.h"
 
+#include "app/settings/shared_suite.h"
+
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 
 namespace kolmira {
 
@@ -32,7 +36,7 @@ SpellFiles spellFilesFor(const std::string& wordList) {
     if (const char* chosen = std::getenv("KOLMIRA_SPELL_INDEX")) {
         files.index = chosen;
     } else if (wordList == installedList) {
-        files.index = KOLMIRA_DATA_INSTALL_DIR "/data/dictionary.index";
+        files.index = KOLMIRA_SPELL_INDEX_INSTALL_FILE;
     } else if (wordList == inTreeList) {
         files.index = KOLMIRA_BUILD_INDEX;
     } else if (fs::path beside = fs::path(list).replace_extension(".index"); present(beside)) {
@@ -44,8 +48,23 @@ SpellFiles spellFilesFor(const std::string& wordList) {
 }
 
 GuessOrder spellGuessOrder() {
-    const char* order = std::getenv("KOLMIRA_SPELL_GUESS_ORDER");
-    return order && std::string_view(order) == "plain" ? GuessOrder::Plain : GuessOrder::Likely;
+    if (const char* chosen = std::getenv("KOLMIRA_SPELL_GUESS_ORDER"); chosen && *chosen) {
+        if (std::string_view(chosen) == plainSpellGuessOrder) return GuessOrder::Plain;
+        if (std::string_view(chosen) == likelySpellGuessOrder) return GuessOrder::Likely;
+    }
+    // The store is opened once its file exists (opening would make the
+    // directory, which is not ours to make inside every application that
+    // checks spelling); each read then sees the file's latest contents.
+    static std::mutex opening;
+    static std::unique_ptr<SettingsStore> store;
+    const SettingsStore* settings = nullptr;
+    {
+        const std::lock_guard lock(opening);
+        if (!store && present(sharedSuiteFile())) store = SettingsStore::openFile(sharedSuiteFile());
+        settings = store.get();
+    }
+    if (!settings) return GuessOrder::Likely;
+    return storedSpellGuessOrder(*settings) == plainSpellGuessOrder ? GuessOrder::Plain : GuessOrder::Likely;
 }
 
 const KolmiraSpellServerDelegate& spellServerDelegate() {

@@ -15,13 +15,15 @@ namespace kolmira {
 // the installed "kolmira/data/dictionary.json" of the configured prefix.
 std::string spellDictionaryPath();
 
-// The files for a word list: the prebuilt index installed or built with it
+// The files for a word list: the prebuilt index installed (under the library
+// directory, as its byte order is the machine's) or built with it
 // ($KOLMIRA_SPELL_INDEX overrides; set empty for none), or "NAME.index"
 // beside a list of another name when there is one; "frequency.tsv" beside it.
 SpellFiles spellFilesFor(const std::string& wordList);
 
-// The guess order the service uses: Likely, unless $KOLMIRA_SPELL_GUESS_ORDER
-// is "plain".
+// The guess order the service uses: $KOLMIRA_SPELL_GUESS_ORDER when it is
+// "plain" or "likely", else the shared setting (Likely unless set to plain),
+// read afresh at every call.
 GuessOrder spellGuessOrder();
 
 // Builds the shared checker if it is not built yet.

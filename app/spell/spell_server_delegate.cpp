@@ -19,7 +19,22 @@ namespace kolmira {
 
 namespace {
 
+// The Likely order's key is how unusual the slip from the meant word to the
+// typed one is, less a bonus for a word in common use (a word used 10,000
+// times outranks an unseen one by about one slip).
 constexpr double frequencyWeight = 0.25;
+// Leaving a character out is the commonest slip of the fingers: a word one
+// character longer than the typed one, which no Bengali slip explains, costs
+// this much less than another single edit.
+constexpr double characterLeftOutBonus = 0.4;
+
+double likelyCost(std::string_view typed, std::string_view meant, std::uint32_t frequency,
+                  bool oneCharacterLeftOut) {
+    const double slip = slipDistance(typed, meant);
+    double cost = slip - frequencyWeight * std::log10(1.0 + frequency);
+    if (oneCharacterLeftOut && slip >= 1) cost -= characterLeftOutBonus;
+    return cost;
+}
 
 icu::BreakIterator& wordIterator() {
     thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
@@ -30,13 +45,6 @@ icu::BreakIterator& wordIterator() {
         return it;
     }();
     return *iterator;
-}
-
-// The Likely order's key: how unusual the slip from the meant word to the
-// typed one is, less a bonus for a word in common use (a word used 10,000
-// times outranks an unseen one by about one slip).
-double likelyCost(std::string_view typed, std::string_view meant, std::uint32_t frequency) {
-    return slipDistance(typed, meant) - frequencyWeight * std::log10(1.0 + frequency);
 }
 
 }  // namespace
@@ -248,7 +256,9 @@ std::vector<std::string> KolmiraSpellServerDelegate::suggestions(std::string_vie
         const auto c = index_.characters(id);
         const int d = boundedCharacterDistance(q, c);
         if (d > 2 && !bySlip) continue;
-        const double cost = order == GuessOrder::Likely ? likelyCost(query, text, index_.frequency(id)) : 0;
+        const double cost = order == GuessOrder::Likely
+                                ? likelyCost(query, text, index_.frequency(id), d == 1 && c.size() == q.size() + 1)
+                                : 0;
         kept.push_back({cost, d, c.size() > q.size() ? c.size() - q.size() : q.size() - c.size(), text});
     }
     // NFC text in UTF-8 byte order is Unicode scalar order.

@@ -56,6 +56,7 @@ def percentile(values, p):
     return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
 
 
+load_before = os.getloadavg()[0]
 bus = connect()
 c = Client(bus)
 start = time.perf_counter()
@@ -100,3 +101,5 @@ print(f'CPU per key: engine {engine_cpu / len(times):.3f} ms, daemon {daemon_cpu
 print(f'engine start-up to ready (SetEngine, engine spawned): {ready:.1f} ms wall, {ready_cpu:.0f} ms engine CPU; '
       f'first key after it {first_key:.2f} ms')
 print(f'engine resident memory: {mem.get("VmRSS", 0):.1f} MB now, {mem.get("VmHWM", 0):.1f} MB peak')
+# Other processes on the machine stretch every wall-clock figure.
+print(f'load average (1 min): {load_before:.2f} before, {os.getloadavg()[0]:.2f} after')

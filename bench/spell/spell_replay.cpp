@@ -5,7 +5,8 @@
 // word is among the guesses, in both guess orders, for three sets of
 // misspellings: one random edit of a user-perceived character in a word drawn
 // evenly from the list; one common Bengali slip in a word drawn as often as
-// it is used; and misspellings written by hand (real_misspellings.tsv).
+// it is used; one random edit in a word drawn as often as it is used; and
+// misspellings written by hand (real_misspellings.tsv).
 //
 //   spell_replay [--dictionary FILE] [--index FILE] [--real FILE]
 //                [--misspellings N] [--hunspell-suggest N]
@@ -96,14 +97,18 @@ std::vector<std::string> characters(const std::string& word) {
     return {pieces.begin(), pieces.end()};
 }
 
-// One random deletion, insertion or substitution of a character in a random
-// listed word of at least `minCharacters` characters; never a listed word.
-// Inserted and swapped-in characters are drawn as they occur in the list.
+// One random deletion, insertion or substitution of a character in a listed
+// word of at least `minCharacters` characters, drawn evenly from the list or,
+// `byUse`, as often as it is used; never a listed word. Inserted and
+// swapped-in characters are drawn as they occur in the list.
 std::vector<Misspelling> makeMisspellings(const kolmira::KolmiraSpellServerDelegate& checker,
-                                          std::size_t count, std::size_t minCharacters,
+                                          std::size_t count, std::size_t minCharacters, bool byUse,
                                           std::mt19937_64& random) {
     const auto& index = checker.index();
     std::uniform_int_distribution<std::size_t> pickWord(0, index.wordCount() - 1);
+    std::vector<double> uses(index.wordCount());
+    for (kolmira::WordId id = 0; id < index.wordCount(); ++id) uses[id] = index.frequency(id);
+    std::discrete_distribution<std::size_t> pickUsed(uses.begin(), uses.end());
     auto randomCharacter = [&] {
         for (;;) {
             const auto chars = characters(std::string(index.text(pickWord(random))));
@@ -112,7 +117,7 @@ std::vector<Misspelling> makeMisspellings(const kolmira::KolmiraSpellServerDeleg
     };
     std::vector<Misspelling> result;
     while (result.size() < count) {
-        const std::string intended(index.text(pickWord(random)));
+        const std::string intended(index.text(static_cast<kolmira::WordId>(byUse ? pickUsed(random) : pickWord(random))));
         if (!kolmira::containsBengaliLetter(intended)) continue;
         auto chars = characters(intended);
         if (chars.size() < std::max<std::size_t>(minCharacters, 1)) continue;
@@ -379,8 +384,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> correct;
     std::uniform_int_distribution<std::size_t> pickWord(0, index.wordCount() - 1);
     while (correct.size() < options.correct) correct.emplace_back(index.text(pickWord(random)));
-    const auto misspellings = makeMisspellings(*checker, options.misspellings, options.minCharacters, random);
+    const auto misspellings = makeMisspellings(*checker, options.misspellings, options.minCharacters, false, random);
     const auto usage = makeUsageSlips(*checker, options.misspellings, random);
+    const auto usedEdits = makeMisspellings(*checker, options.misspellings, options.minCharacters, true, random);
     std::size_t realLeftOut = 0;
     const auto real = readReal(options.real, *checker, realLeftOut);
     std::vector<std::string> wrongWords;
@@ -399,6 +405,7 @@ int main(int argc, char** argv) {
                 misspellings.size(), options.minCharacters, kinds[0], kinds[1], kinds[2]);
     printRecall("random edits", *checker, misspellings);
     printRecall("usage slips", *checker, usage);
+    printRecall("random edits of words drawn by use", *checker, usedEdits);
     printRecall("hand-written", *checker, real);
     if (realLeftOut > 0) std::printf("  (%zu hand-written pairs left out: typed word listed or meant word not)\n", realLeftOut);
     std::size_t foundInSubset = 0;
@@ -454,6 +461,7 @@ int main(int argc, char** argv) {
                     hs.median / ours.median, hsCorrect.cpuNs / ourCorrect.cpuNs);
     }
     printHunspellRecall("usage slips", *hunspell, usage, options.hunspellSuggest);
+    printHunspellRecall("random edits of words drawn by use", *hunspell, usedEdits, options.hunspellSuggest);
     printHunspellRecall("hand-written", *hunspell, real, real.size());
     std::printf("peak resident memory of the process: %.1f MB\n", procStatusKb("VmHWM:") / 1024.0);
     return 0;

@@ -53,9 +53,13 @@ elapsed_ms() {  # runs the command, prints its wall time in ms
 }
 
 : > "$tmp/ready.kolmira"; : > "$tmp/ready.hunspell"; : > "$tmp/cli.kolmira"; : > "$tmp/cli.hunspell"
+ready() {  # tag file: appends the wall and the CPU time until the first check answered
+  LD_PRELOAD=$shim "$host" "$1" "$word" 2>/dev/null \
+    | sed 's/.*ready_ms=\([0-9.]*\) cpu_ms=\([0-9.]*\).*/\1 \2/' >> "$2"
+}
 for ((i = 0; i < runs; i++)); do  # interleaved, so load changes touch both alike
-  LD_PRELOAD=$shim "$host" bn "$word" 2>/dev/null | sed 's/.*ready_ms=\([0-9.]*\).*/\1/' >> "$tmp/ready.kolmira"
-  LD_PRELOAD=$shim "$host" bn_BD "$word" 2>/dev/null | sed 's/.*ready_ms=\([0-9.]*\).*/\1/' >> "$tmp/ready.hunspell"
+  ready bn "$tmp/ready.kolmira"
+  ready bn_BD "$tmp/ready.hunspell"
   elapsed_ms "$kolmira" spell check "$word" >> "$tmp/cli.kolmira"
   elapsed_ms bash -c "echo $word | hunspell -d bn_BD -l" >> "$tmp/cli.hunspell"
 done
@@ -94,17 +98,19 @@ memory() {  # tag count -> "private MB, shared MB, Pss MB" averaged per process
 }
 
 echo "Spell start-up and memory, $runs runs each, interleaved ($(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg))"
+wall() { cut -d' ' -f1 "$1" | median; }
+cpu() { cut -d' ' -f2 "$1" | median; }
 printf '%-34s %12s %12s\n' "median wall time" "Kolmira" "hunspell-bn"
 printf '%-34s %9s ms %9s ms\n' "provider ready through Enchant" \
-  "$(median < "$tmp/ready.kolmira")" "$(median < "$tmp/ready.hunspell")"
+  "$(wall "$tmp/ready.kolmira")" "$(wall "$tmp/ready.hunspell")"
+printf '%-34s %9s ms %9s ms\n' "  CPU time of the host until then" \
+  "$(cpu "$tmp/ready.kolmira")" "$(cpu "$tmp/ready.hunspell")"
 printf '%-34s %9s ms %9s ms\n' "first check from the command line" \
   "$(median < "$tmp/cli.kolmira")" "$(median < "$tmp/cli.hunspell")"
 # The host alone: Enchant's own start with our module loaded among its providers.
 : > "$tmp/ready.none"
-for ((i = 0; i < runs; i++)); do
-  LD_PRELOAD=$shim "$host" none "$word" | sed 's/.*ready_ms=\([0-9.]*\).*/\1/' >> "$tmp/ready.none"
-done
-printf '%-34s %9s ms\n' "  of which the broker's own start" "$(median < "$tmp/ready.none")"
+for ((i = 0; i < runs; i++)); do ready none "$tmp/ready.none"; done
+printf '%-34s %9s ms (CPU %s ms)\n' "  of which the broker's own start" "$(wall "$tmp/ready.none")" "$(cpu "$tmp/ready.none")"
 echo "resident memory per Enchant host process (after the first check):"
 for n in 1 3; do
   echo "  $n process(es): host alone:   $(memory none $n)"

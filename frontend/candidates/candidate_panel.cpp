@@ -45,16 +45,17 @@ void CandidatePanel::show(std::vector<std::string> candidates, std::string auxil
     model_->setCandidates(std::move(candidates));
     model_->setAuxiliaryText(std::move(auxiliaryText));
     model_->setSelectedIndex(count == 0 ? 0 : std::clamp(selectedIndex, 0, count - 1));
-    model_->recomputePages();
     model_->syncPageToSelection();
 
+    // A window that keeps no content belongs to a back end that draws the
+    // candidates itself: nothing to lay out or place.
     if (CandidateHostingView* view = hostingView()) {
         view->layoutSubtreeIfNeeded();
         Size size = view->fittingSize();
         panel_->setContentSize(size);
         position(*panel_, size, cursorRect);
-        panel_->orderFront();
     }
+    panel_->orderFront();
 }
 
 void CandidatePanel::position(PanelWindow& panel, Size size, const Rect& r) {

@@ -9,10 +9,13 @@ bool IBusTextClient::drawsPreedit() const {
 void IBusTextClient::setMarkedText(const AttributedText& text, TextRange selectionRange, TextRange) {
     marked_ = text.text;
     auto length = static_cast<unsigned>(g_utf8_strlen(marked_.c_str(), -1));
-    caretChars_ = selectionRange.location == notFound
-                      ? length
-                      : static_cast<unsigned>(g_utf8_strlen(
-                            marked_.c_str(), static_cast<gssize>(utf8OffsetOfUtf16(marked_, selectionRange.location))));
+    unsigned caret = selectionRange.location == notFound
+                         ? length
+                         : static_cast<unsigned>(g_utf8_strlen(
+                               marked_.c_str(), static_cast<gssize>(utf8OffsetOfUtf16(marked_, selectionRange.location))));
+    // The same word with the caret in the same place is on screen already.
+    if (preeditShown_ && caret == caretChars_ && marked_ == shownPreedit_) return;
+    caretChars_ = caret;
     showPreedit();
 }
 
@@ -29,6 +32,7 @@ void IBusTextClient::showPreedit() {
     // panel; either way it is the daemon's to commit when focus leaves.
     ibus_engine_update_preedit_text_with_mode(engine_, preedit, caretChars_, TRUE, IBUS_ENGINE_PREEDIT_COMMIT);
     preeditShown_ = true;
+    shownPreedit_ = marked_;
 }
 
 void IBusTextClient::insertText(std::string_view text, TextRange) {

@@ -43,6 +43,7 @@ private:
     IBusEngine* engine_;
     unsigned caretChars_ = 0;
     bool preeditShown_ = false;
+    std::string shownPreedit_;  // what the client was last sent
     bool insertSuppressed_ = false;
 };
 

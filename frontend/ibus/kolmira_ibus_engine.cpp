@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kolmira {
@@ -88,33 +89,37 @@ public:
     }
 
     // Brings the lookup table and the auxiliary text up to date with the
-    // controller's panel.
+    // controller's panel; what the client already shows is not sent again.
     void sync() {
         CandidatePanel* panel = controller_.candidatePanel();
         std::string aux;
         // A client without a preedit of its own sees the word here.
         if (!client_.drawsPreedit()) aux = client_.markedText();
-        IBusLookupTable* table = nullptr;
+        std::optional<LookupPage> page;
         if (panel && panel->isVisible()) {
-            table = lookupTableForPage(panel->model());
+            page = lookupPageOf(panel->model());
             const std::string& hint = panel->model().auxiliaryText();
-            if (table && !hint.empty()) aux = aux.empty() ? hint : aux + "  " + hint;
+            if (page && !hint.empty()) aux = aux.empty() ? hint : aux + "  " + hint;
         }
-        if (table) {
-            ibus_engine_update_lookup_table(engine_, table, TRUE);
-            tableShown_ = true;
-        } else if (tableShown_) {
+        if (page) {
+            if (stale_ || page != shownPage_) ibus_engine_update_lookup_table(engine_, lookupTableFor(*page), TRUE);
+        } else if (stale_ || shownPage_) {
             ibus_engine_hide_lookup_table(engine_);
-            tableShown_ = false;
         }
+        shownPage_ = std::move(page);
         if (!aux.empty()) {
-            ibus_engine_update_auxiliary_text(engine_, ibus_text_new_from_string(aux.c_str()), TRUE);
-            auxShown_ = true;
-        } else if (auxShown_) {
+            if (stale_ || aux != shownAux_)
+                ibus_engine_update_auxiliary_text(engine_, ibus_text_new_from_string(aux.c_str()), TRUE);
+        } else if (stale_ || !shownAux_.empty()) {
             ibus_engine_hide_auxiliary_text(engine_);
-            auxShown_ = false;
         }
+        shownAux_ = std::move(aux);
+        stale_ = false;
     }
+
+    // What the client shows is no longer known (its capabilities changed):
+    // the next sync sends the table and the auxiliary text, or hides them.
+    void forgetShown() { stale_ = true; }
 
     // After a settings change: a rebuilt engine without a word drops its
     // preedit too.
@@ -144,21 +149,34 @@ private:
     IBusEngine* engine_;
     IBusTextClient client_;
     KolmiraInputController& controller_;
-    bool tableShown_ = false;
-    bool auxShown_ = false;
+    std::optional<LookupPage> shownPage_;
+    std::string shownAux_;  // empty when hidden
+    bool stale_ = false;
 };
 
-// Fcitx-like drawing is not ours here: the panel draws the window. The
-// controller's panel only measures and pages; one huge screen keeps every
-// caret rectangle valid.
-std::shared_ptr<WindowSystem> makeWindowSystem() {
-    Rect frame{0, 0, IBusTextClient::screenHeight, IBusTextClient::screenHeight};
-    return std::make_shared<OffscreenWindowSystem>(std::vector<Screen>{Screen{frame, frame}},
-                                                   std::make_shared<PangoTextMeasurer>());
-}
+// The daemon's panel draws the lookup table, so the controller's panel only
+// cuts pages by measured width: its window keeps no view tree, and nothing
+// is laid out on a key. One huge screen keeps every caret rectangle valid.
+class ContentlessPanelWindow final : public OffscreenPanelWindow {
+public:
+    using OffscreenPanelWindow::OffscreenPanelWindow;
+    void setContentView(std::shared_ptr<PanelContent>) override {}
+};
+
+class IBusWindowSystem final : public OffscreenWindowSystem {
+public:
+    IBusWindowSystem()
+        : OffscreenWindowSystem({Screen{screenFrame(), screenFrame()}}, std::make_shared<PangoTextMeasurer>()) {}
+    std::unique_ptr<PanelWindow> createPanelWindow(Rect contentRect) override {
+        return std::make_unique<ContentlessPanelWindow>(contentRect);
+    }
+
+private:
+    static Rect screenFrame() { return {0, 0, IBusTextClient::screenHeight, IBusTextClient::screenHeight}; }
+};
 
 EngineHost::EngineHost()
-    : windowSystem_(makeWindowSystem()),
+    : windowSystem_(std::make_shared<IBusWindowSystem>()),
       server_("org.kolmira.inputmethod.Kolmira_Connection", "org.kolmira.inputmethod.Kolmira",
               KolmiraInputController::factory(ControllerEnvironment{
                   windowSystem_, nullptr, std::string(KOLMIRA_DATA_INSTALL_DIR) + "/data", {},
@@ -333,6 +351,7 @@ void setCapabilities(IBusEngine* engine, guint capabilities) {
     engine->client_capabilities = capabilities;
     EngineState& state = stateOf(engine);
     state.client().showPreedit();
+    state.forgetShown();
     state.sync();
 }
 

@@ -17,9 +17,9 @@ namespace {
 using kolmira::CandidateOrientation;
 using kolmira::KolmiraSettings;
 
-constexpr std::array<std::string_view, 3> knownKeys{KolmiraSettings::phoneticOnlyModeKey,
-                                                    KolmiraSettings::casualTypingKey,
-                                                    KolmiraSettings::candidateOrientationKey};
+constexpr std::array<std::string_view, 4> knownKeys{
+    KolmiraSettings::phoneticOnlyModeKey, KolmiraSettings::casualTypingKey,
+    KolmiraSettings::candidateOrientationKey, KolmiraSettings::spellGuessOrderKey};
 
 std::string folded(std::string_view text) {
     std::string out;
@@ -50,6 +50,7 @@ std::string currentValue(std::string_view key) {
     if (key == KolmiraSettings::phoneticOnlyModeKey)
         return KolmiraSettings::phoneticOnlyMode() ? "true" : "false";
     if (key == KolmiraSettings::casualTypingKey) return KolmiraSettings::casualTyping() ? "true" : "false";
+    if (key == KolmiraSettings::spellGuessOrderKey) return std::string(KolmiraSettings::spellGuessOrder());
     return std::string(rawValue(KolmiraSettings::candidateOrientation()));
 }
 
@@ -81,6 +82,11 @@ void set(std::string_view key, const std::string& text) {
         if (!value) throw CLI::ValidationError("VALUE", "'" + text + "' is not horizontal or vertical");
         KolmiraSettings::setCandidateOrientation(*value);
         expected = rawValue(*value);
+    } else if (key == KolmiraSettings::spellGuessOrderKey) {
+        expected = folded(text);
+        if (expected != kolmira::likelySpellGuessOrder && expected != kolmira::plainSpellGuessOrder)
+            throw CLI::ValidationError("VALUE", "'" + text + "' is not likely or plain");
+        KolmiraSettings::setSpellGuessOrder(expected);
     }
     // The store takes writes silently; read back to tell the user.
     if (currentValue(key) != expected) {
@@ -123,8 +129,9 @@ void setup_settings(CLI::App& app) {
     get->callback([] { std::cout << currentValue(resolveKey(key)) << '\n'; });
 
     auto* setCommand = settings->add_subcommand("set", "Change a setting and tell every front end");
-    setCommand->add_option("KEY", key, "phonetic-only-mode or candidate-orientation")->required();
-    setCommand->add_option("VALUE", value, "true/false, or horizontal/vertical")->required();
+    setCommand->add_option("KEY", key, "phonetic-only-mode, casual-typing, candidate-orientation or spell-guess-order")
+        ->required();
+    setCommand->add_option("VALUE", value, "true/false, horizontal/vertical, or likely/plain")->required();
     setCommand->callback([] { set(resolveKey(key), value); });
 
     auto* reset = settings->add_subcommand("reset", "Forget a setting (back to its default)");

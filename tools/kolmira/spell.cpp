@@ -194,8 +194,8 @@ void setup_spell(CLI::App& app) {
         ->check(CLI::ExistingFile);
     spell->add_flag("--verbose", options->verbose, "Show the checker's log lines (words loaded)");
     spell->add_flag("--plain-order", options->plainOrder,
-                    "Order guesses by edit distance, length and text only "
-                    "(also KOLMIRA_SPELL_GUESS_ORDER=plain)");
+                    "Order guesses by edit distance, length and text only (also "
+                    "KOLMIRA_SPELL_GUESS_ORDER=plain, or the setting spell-guess-order)");
 
     CLI::App* check = spell->add_subcommand(
         "check", "Find the first misspelled word (exit status 1 when there is one)");

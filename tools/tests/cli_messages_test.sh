@@ -30,7 +30,7 @@ expect 2 "" "kolmira: KEY: unknown setting 'nosuch' (see kolmira settings list)"
 # Keys that nothing reads are gone.
 expect 2 "" "kolmira: KEY: unknown setting 'candidates-per-page' (see kolmira settings list)" \
   -- settings set candidates-per-page 1000000
-expect 0 $'KolmiraPhoneticOnlyMode\tfalse\nKolmiraCasualTyping\ttrue\nKolmiraCandidateOrientation\thorizontal' "" -- settings list
+expect 0 $'KolmiraPhoneticOnlyMode\tfalse\nKolmiraCasualTyping\ttrue\nKolmiraCandidateOrientation\thorizontal\nKolmiraSpellGuessOrder\tlikely' "" -- settings list
 
 # Settings that cannot be saved say why.
 touch "$dir/not-a-directory"

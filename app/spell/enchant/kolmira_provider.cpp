@@ -45,8 +45,7 @@ int dictCheck(EnchantDict* dict, const char* const word, size_t length) {
 char** dictSuggest(EnchantDict* dict, const char* const word, size_t length, size_t* count) {
     *count = 0;
     try {
-        static const kolmira::GuessOrder order = kolmira::spellGuessOrder();
-        const auto guesses = checker(dict).suggestGuesses(wordOf(word, length), order);
+        const auto guesses = checker(dict).suggestGuesses(wordOf(word, length), kolmira::spellGuessOrder());
         if (guesses.empty()) return nullptr;
         // Enchant frees the list with g_strfreev.
         char** list = g_new0(char*, guesses.size() + 1);

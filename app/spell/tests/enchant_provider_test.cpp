@@ -99,6 +99,21 @@ TEST_F(EnchantProviderTest, OffersOurGuesses) {
     EXPECT_EQ(lines[2], "*");
 }
 
+// The plain order is one shared setting away, read at every request; the
+// environment overrides it. Without settings the provider makes no directory
+// of ours inside the application.
+TEST_F(EnchantProviderTest, GuessOrderFollowsTheSharedSetting) {
+    EXPECT_EQ(enchant({"-d", "bn", "-a"}, "আমর\n").at(1), "& আমর 3 0: আমার, আমরা, আর");
+    EXPECT_FALSE(fs::exists(root_ / "config" / "kolmira"));
+    fs::create_directories(root_ / "config" / "kolmira");
+    std::ofstream(root_ / "config" / "kolmira" / "org.kolmira.shared.json")
+        << R"({"KolmiraSpellGuessOrder": "plain"})";
+    EXPECT_EQ(enchant({"-d", "bn", "-a"}, "আমর\n").at(1), "& আমর 3 0: আমরা, আমার, আর");
+    setenv("KOLMIRA_SPELL_GUESS_ORDER", "likely", 1);
+    EXPECT_EQ(enchant({"-d", "bn", "-a"}, "আমর\n").at(1), "& আমর 3 0: আমার, আমরা, আর");
+    unsetenv("KOLMIRA_SPELL_GUESS_ORDER");
+}
+
 TEST_F(EnchantProviderTest, UnusableListIsDeclinedSoEnchantFallsBack) {
     std::ofstream(root_ / "bad.json") << "[1,2";
     dictionary_ = "bad.json";

@@ -156,6 +156,10 @@ TEST(LikelyGuessesTest, CommonSlipsAndCommonWordsComeFirst) {
         // ল্ল is one character, so বলল is two characters away: only the
         // slip look-up finds it.
         {"a hasanta put in, two characters away", {"বল", "বলল"}, {{"বলল", 306}}, "বল্ল", "বলল", "বল"},
+        // Leaving a character out is the commonest edit no Bengali slip
+        // explains, but costs more than a confused letter.
+        {"a character left out before one changed", {"কল", "কমল"}, {}, "কম", "কমল", "কল"},
+        {"a confused letter before a character left out", {"গাণক", "গান"}, {}, "গাণ", "গান", "গান"},
         {"the commoner of two equal slips", {"আমরা", "আমার", "আর"},
          {{"আমার", 33644}, {"আমরা", 5000}, {"আর", 20000}}, "আমর", "আমার", "আমরা"},
     };

@@ -108,7 +108,7 @@ TEST_F(SpellIndexFileTest, BadFilesAreRefusedAndTheListIsUsed) {
         {"empty", [&] { writeIndex(""); }, "too short"},
         {"a directory", [&] { fs::remove(index_); fs::create_directory(index_); }, "it is a directory"},
         {"not an index", [&] { writeIndex(std::string(bytes_.size(), 'x')); }, "not a spell index"},
-        {"other version", [&] { patch(8, 2); }, "format version 2"},
+        {"other version", [&] { patch(8, 1); }, "format version 1"},
         {"other byte order", [&] { patch(12, 0x04030201); }, "other byte order"},
         {"one byte more", [&] { writeIndex(bytes_ + '\0'); }, "truncated or extended"},
         {"another word list", [&] { std::ofstream(list_, std::ios::app) << ' '; }, "another word list"},
@@ -168,10 +168,13 @@ TEST_F(SpellIndexFileTest, TruncatedOrBitFlippedFilesAreRefused) {
 }
 
 // Random damage never makes the reader look outside the file (AddressSanitizer
-// builds check every access); whatever it accepts must answer queries.
+// builds check every access); whatever it accepts must answer queries. Half
+// the damaged files get a fresh checksum, so that the damage reaches the
+// checks of every offset and id behind it.
 TEST_F(SpellIndexFileTest, RandomDamageNeverReadsOutOfBounds) {
     std::mt19937 random(2026);
-    for (int round = 0; round < 300; ++round) {
+    int refusedBehindTheChecksum = 0;
+    for (int round = 0; round < 600; ++round) {
         std::string copy = bytes_;
         const int changes = 1 + static_cast<int>(random() % 8);
         for (int k = 0; k < changes; ++k) copy[random() % copy.size()] = static_cast<char>(random());
@@ -179,15 +182,21 @@ TEST_F(SpellIndexFileTest, RandomDamageNeverReadsOutOfBounds) {
         // Aligned, as a mapping would be.
         std::vector<std::uint64_t> aligned(copy.size() / 8 + 1);
         std::memcpy(aligned.data(), copy.data(), copy.size());
-        const auto result = readSpellIndex(
-            std::span<const std::byte>(reinterpret_cast<const std::byte*>(aligned.data()), copy.size()), nullptr);
+        const auto bytes = std::span<std::byte>(reinterpret_cast<std::byte*>(aligned.data()), copy.size());
+        const bool sealed = round % 2 == 1;
+        if (sealed) sealSpellIndex(bytes);
+        const auto result = readSpellIndex(bytes, nullptr);
         if (result.index) {
             (void)result.index->contains("আমি");
             std::vector<CharacterId> ids;
             result.index->characterIds("আমর", ids);
             result.index->forEachWordUnder(ids, [](WordId) {});
+        } else if (sealed && result.error != "checksum mismatch") {
+            ++refusedBehindTheChecksum;
         }
     }
+    // The checks behind the checksum did refuse damage.
+    EXPECT_GT(refusedBehindTheChecksum, 50);
 }
 
 }  // namespace

@@ -19,7 +19,13 @@ using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 
-std::string key_of(int process, int i) { return "p" + std::to_string(process) + "w" + std::to_string(i); }
+// Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about
+// a literal + std::string temporary.
+std::string key_of(int process, int i) {
+    std::string key = "p";
+    key.append(std::to_string(process)).append("w").append(std::to_string(i));
+    return key;
+}
 std::string value_of(int i) { return "শব্দ" + std::to_string(i); }
 
 // The table file as any reader of the plain format sees it.

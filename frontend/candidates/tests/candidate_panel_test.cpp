@@ -231,5 +231,34 @@ TEST_F(CandidatePanelTest, ClicksAfterThePanelIsGoneDoNothing) {
     EXPECT_EQ(calls, 1);
 }
 
+// A back end that draws the candidates itself gives a window that keeps no
+// content: the panel still shows, pages and highlights, and lays nothing out.
+TEST_F(CandidatePanelTest, WindowKeepingNoContentStillShowsAndPages) {
+    struct ContentlessWindowSystem : OffscreenWindowSystem {
+        using OffscreenWindowSystem::OffscreenWindowSystem;
+        std::unique_ptr<PanelWindow> createPanelWindow(Rect contentRect) override {
+            struct Window : OffscreenPanelWindow {
+                using OffscreenPanelWindow::OffscreenPanelWindow;
+                void setContentView(std::shared_ptr<PanelContent>) override {}
+            };
+            return std::make_unique<Window>(contentRect);
+        }
+    };
+    CandidatePanel contentless{std::make_shared<ContentlessWindowSystem>(std::vector<Screen>{mainScreen}, measurer),
+                               orientation};
+    panel.show(words(40), "", 25, {500, 400, 2, 20});
+    contentless.show(words(40), "", 25, {500, 400, 2, 20});
+    EXPECT_TRUE(contentless.isVisible());
+    EXPECT_EQ(contentless.window()->contentView(), nullptr);
+    EXPECT_EQ(contentless.model().pageStarts(), panel.model().pageStarts());
+    EXPECT_EQ(contentless.currentPage(), panel.currentPage());
+    ASSERT_GT(contentless.pageCount(), 2);
+    EXPECT_EQ(contentless.stepPage(-1), panel.stepPage(-1));
+    contentless.selectCandidate(39);
+    EXPECT_EQ(contentless.currentPage(), contentless.pageCount() - 1);
+    contentless.hide();
+    EXPECT_FALSE(contentless.isVisible());
+}
+
 }  // namespace
 }  // namespace kolmira

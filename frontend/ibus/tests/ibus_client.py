@@ -1,6 +1,7 @@
 """A scripted IBus client for Kolmira's engine: one input context on the
 private daemon, keys in, commits, preedit, auxiliary text, lookup table and
 property states out. Used by the headless tests and the benchmark."""
+import collections
 import os
 import time
 
@@ -62,11 +63,12 @@ def parse(keys):
 
 
 class Client:
-    def __init__(self, bus, name='test', caps=CAPS):
+    def __init__(self, bus, name='test', caps=CAPS, counting=False):
         self.bus = bus
         self.ic = bus.create_input_context(name)
         self.ic.set_capabilities(caps)
         self.commits, self.preedit, self.aux, self.table, self.props = [], None, None, None, {}
+        self.signals = collections.Counter()  # by name, when counting
         for sig, fn in [('commit-text', lambda _, t: self.commits.append(t.get_text())),
                         ('update-preedit-text', self._on_preedit),
                         ('hide-preedit-text', lambda _: setattr(self, 'preedit', None)),
@@ -77,6 +79,8 @@ class Client:
                         ('update-property', lambda _, p: self.props.update({p.get_key(): int(p.get_state())})),
                         ('register-properties', self._on_props)]:
             self.ic.connect(sig, fn)
+            if counting:
+                self.ic.connect(sig, lambda *_, name=sig: self.signals.update([name]))
 
     def _on_preedit(self, _, text, cursor, visible):
         if not visible or not text.get_text():
@@ -99,14 +103,17 @@ class Client:
         if not visible or t.get_number_of_candidates() == 0:
             self.table = None
             return
+        # Read as a panel reads it: the page that holds the cursor, and
+        # whether there are candidates before and after it.
         size, cursor, n = t.get_page_size(), t.get_cursor_pos(), t.get_number_of_candidates()
         first = cursor - cursor % size
         self.table = {
             'page': [t.get_candidate(i).get_text() for i in range(first, min(first + size, n))],
             'labels': [(t.get_label(i) or IBus.Text.new_from_string('')).get_text() for i in range(size)],
             'cursor': cursor - first,
-            'page_index': cursor // size,
-            'pages': (n + size - 1) // size,
+            'has_previous': first > 0,
+            'has_next': first + size < n,
+            'on_the_wire': n,
             'vertical': t.get_orientation() == IBus.Orientation.VERTICAL,
         }
 

@@ -59,7 +59,7 @@ bus = connect()
 # A stand-in panel: page arrows and clicks come from it.
 panel = IBus.PanelService.new(bus.get_connection())
 bus.request_name(IBus.SERVICE_PANEL, 0)
-c = Client(bus)
+c = Client(bus, counting=True)
 c.focus()
 
 AMI, TUMI = 'আমি', 'তুমি'
@@ -143,10 +143,10 @@ def digits_tab_and_arrows(check):
     c.type('<Shift+ISO_Left_Tab><Shift+ISO_Left_Tab>')
     check(c.table['cursor'] == 0, 'Shift+Tab twice')
     c.type('<Shift+Tab>')  # a raw Shift+Tab also goes back: wraps to the last
-    check((c.table['page_index'], c.table['cursor']) == (c.table['pages'] - 1, len(c.table['page']) - 1) and
+    check((c.table['has_next'], c.table['cursor']) == (False, len(c.table['page']) - 1) and
           c.word() == c.highlighted(), f'raw Shift+Tab wraps to the last: {c.table}')
     c.type('<Tab>')
-    check((c.table['page_index'], c.table['cursor']) == (0, 0), f'Tab wraps to the first: {c.table}')
+    check((c.table['has_previous'], c.table['cursor']) == (False, 0), f'Tab wraps to the first: {c.table}')
     c.type('<Right>')
     check(c.table['cursor'] == 1, 'Right')
     c.type('<Left>')
@@ -164,22 +164,37 @@ def digits_tab_and_arrows(check):
 
 
 @case
+def nothing_already_shown_is_sent_again(check):
+    c.clear()
+    c.type('ami')
+    before = c.signals.copy()
+    c.type('<F5>')  # a key the word leaves alone
+    check(c.signals == before and c.word() == AMI, f'F5 sent {dict(c.signals - before)}')
+    c.type('<Tab>')  # the highlight moves: the table and the preedit, not the auxiliary text
+    sent = c.signals - before
+    check(sent == {'update-lookup-table': 1, 'update-preedit-text': 1}, f'Tab sent {dict(sent)}')
+    c.clear()
+
+
+@case
 def paging_by_keys_panel_arrows_and_clicks(check):
     word = None
     for w in ['k', 'a', 'b', 'ki', 'ko']:
         c.clear()
         c.type(w)
-        if c.table and c.table['pages'] > 1:
+        if c.table and c.table['has_next']:
             word = w
             break
     check(word, 'no input with two pages')
     if not word:
         return
-    check(c.table['page_index'] == 0, 'starts on the first page')
+    check(not c.table['has_previous'], 'starts on the first page')
     first_page = c.table['page']
     c.type('<Down>')
-    check((c.table['page_index'], c.table['cursor']) == (1, 0), f'Down: {c.table}')
+    check((c.table['has_previous'], c.table['cursor']) == (True, 0), f'Down: {c.table}')
     check(c.word() == c.table['page'][0] and c.table['page'] != first_page, 'Down shows the next page')
+    # Only the page shown crosses the bus, with one placeholder page before it.
+    check(c.table['on_the_wire'] <= 2 * len(c.table['page']) + 1, f'table sent whole: {c.table}')
     pick = c.table['page'][0]
     c.type('1')  # a digit picks from the page shown
     check(c.commits == [pick], f'digit on page 2: {c.commits}')
@@ -187,14 +202,14 @@ def paging_by_keys_panel_arrows_and_clicks(check):
     c.clear()
     c.type(word)
     panel.page_down()
-    check(wait(lambda: c.table and c.table['page_index'] == 1), 'panel page arrow: next')
+    check(wait(lambda: c.table and c.table['has_previous']), 'panel page arrow: next')
     check(c.word() == c.highlighted(), 'preedit follows the page')
     panel.page_up()
-    check(wait(lambda: c.table and c.table['page_index'] == 0), 'panel page arrow: previous')
+    check(wait(lambda: c.table and not c.table['has_previous']), 'panel page arrow: previous')
     c.type('<Page_Down>')
-    check(c.table['page_index'] == 1, 'Page_Down')
+    check(c.table['has_previous'], 'Page_Down')
     c.type('<Up>')
-    check(c.table['page_index'] == 0, 'Up')
+    check(not c.table['has_previous'], 'Up')
     third = c.table['page'][2]
     panel.candidate_clicked(2, 1, 0)
     check(wait(lambda: c.commits and c.table is None), 'click commits and closes the list')
@@ -240,7 +255,7 @@ def casual_typing_from_the_menu(check):
 def focus_out_commits_once_and_remembers(check):
     c.clear()
     c.type('kobe<Tab>')
-    chosen, word = (c.table['page_index'], c.table['cursor']), c.word()
+    chosen, word = (c.table['page'], c.table['cursor']), c.word()
     check(c.table['cursor'] > 0, 'Tab moved')
     c.ic.focus_out()
     check(wait(lambda: c.commits), 'focus-out commits')
@@ -250,7 +265,7 @@ def focus_out_commits_once_and_remembers(check):
     drain()
     c.commits.clear()
     c.type('kobe')
-    check(c.word() == word and (c.table['page_index'], c.table['cursor']) == chosen, 'choice remembered')
+    check(c.word() == word and (c.table['page'], c.table['cursor']) == chosen, 'choice remembered')
     c.clear()
 
 
@@ -331,9 +346,18 @@ def menu_with_settings_window_missing(check):
 
 @case
 def bad_keys_and_every_modifier(check):
+    unknown = [0, 0xffffff, 0x1fffffff, IBus.KEY_VoidSymbol, IBus.KEY_F35, 0x10ffff + 0x1000000, 0x100d800,
+               IBus.KEY_dead_acute, IBus.KEY_Multi_key]
     c.clear()
-    for kv in [0, 0xffffff, 0x1fffffff, IBus.KEY_VoidSymbol, IBus.KEY_F35, 0x10ffff + 0x1000000]:
+    for kv in unknown:
         c.key((kv, 0))
+    check(c.commits == [] and c.preedit is None, f'unknown keys while idle: {c.commits}, {c.preedit}')
+    for kv in unknown:  # in the middle of a word: the word arrives once
+        c.clear()
+        c.type('ami')
+        c.key((kv, 0))
+        c.type('<space>')
+        check(c.commits == [AMI], f'unknown key {kv:#x} mid-word: {c.commits}')
     M = IBus.ModifierType
     masks = [M.SHIFT_MASK, M.LOCK_MASK, M.CONTROL_MASK, M.MOD1_MASK, M.MOD2_MASK, M.MOD4_MASK, M.MOD5_MASK,
              M.SUPER_MASK, M.HYPER_MASK, M.META_MASK]

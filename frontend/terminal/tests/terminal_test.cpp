@@ -17,7 +17,9 @@ std::string describe(const KeyEvent& e) {
 
 std::string decodeAll(KeyDecoder& decoder, std::string_view bytes) {
     std::string out;
-    for (const auto& e : decoder.feed(bytes)) out += "[" + describe(e) + "]";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about
+    // a literal + std::string temporary.
+    for (const auto& e : decoder.feed(bytes)) out.append("[").append(describe(e)).append("]");
     return out;
 }
 
@@ -55,8 +57,8 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoKeyEvents) {
 
 TEST(KeyDecoder, EscapeWaitsForTheRestOfASequence) {
     KeyDecoder decoder;
-    EXPECT_EQ(decodeAll(decoder, "ab\x1b"), "[" + std::to_string(keycode::other) + ":0:a][" +
-                                                std::to_string(keycode::other) + ":0:b]");
+    const std::string other = std::to_string(keycode::other);
+    EXPECT_EQ(decodeAll(decoder, "ab\x1b"), std::string("[").append(other).append(":0:a][").append(other).append(":0:b]"));
     EXPECT_TRUE(decoder.escapePending());
     EXPECT_EQ(decodeAll(decoder, "["), "");
     EXPECT_EQ(decodeAll(decoder, "D"), "[123:0:\xEF\x9C\x82]");
@@ -70,7 +72,7 @@ TEST(KeyDecoder, EscapeWaitsForTheRestOfASequence) {
 
     // A character split across reads.
     EXPECT_EQ(decodeAll(decoder, "\xE0\xA6"), "");
-    EXPECT_EQ(decodeAll(decoder, "\x86"), "[" + std::to_string(keycode::other) + ":0:আ]");
+    EXPECT_EQ(decodeAll(decoder, "\x86"), std::string("[").append(other).append(":0:আ]"));
 }
 
 // A burst of Escape bytes (a paste, a stuck key) once made the decoder
