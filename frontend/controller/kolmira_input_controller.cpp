@@ -71,7 +71,7 @@ InputServer::ControllerFactory KolmiraInputController::factory(ControllerEnviron
 }
 
 std::string KolmiraInputController::getUserDataDir() {
-    std::filesystem::path dir = xdgDataHome() / "kolmira";
+    std::filesystem::path dir = userDataDirectory();
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
     return dir.string();
