@@ -78,9 +78,17 @@ std::string Config::get_autocorrect_data() const { return join(database_dir_, "a
 
 std::string Config::get_suffix_data_path() const { return join(database_dir_, "suffix.json"); }
 
+std::optional<std::string> xdg_base_directory(const char* variable, std::string_view fallback) {
+    if (auto value = environment(variable); value && std::filesystem::path(*value).is_absolute())
+        return value;
+    if (auto home = environment("HOME"); home && !home->empty())
+        return *home + "/" + std::string(fallback);
+    return std::nullopt;
+}
+
 std::string get_user_data_dir() {
-    if (auto xdg = environment("XDG_DATA_HOME")) return *xdg + "/mukharo-keyboard";
-    if (auto home = environment("HOME")) return *home + "/.local/share" + "/mukharo-keyboard";
+    if (auto data = xdg_base_directory("XDG_DATA_HOME", ".local/share"))
+        return *data + "/mukharo-keyboard";
     if (auto local = environment("localappdata")) return *local + "\\Mukharo";
     return {};
 }

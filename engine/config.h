@@ -98,9 +98,17 @@ private:
     bool casual_typing_ = false;
 };
 
-// The default user data directory, from "XDG_DATA_HOME", else "HOME", else
-// "localappdata"; empty when none of them is set to valid UTF-8. Only
-// computes the path: the directory is not created.
+// The user's base directory that the XDG variable `variable` names
+// (XDG_DATA_HOME, XDG_CONFIG_HOME): its value when that is an absolute path,
+// else `fallback` under $HOME (an empty or relative value is ignored, as the
+// XDG base-directory rules say); nullopt when HOME is unset or empty too.
+// Values that are not valid UTF-8 count as unset. Every Kolmira program
+// resolves these directories here.
+std::optional<std::string> xdg_base_directory(const char* variable, std::string_view fallback);
+
+// The engine's default user data directory: under the XDG data directory,
+// else under "localappdata"; empty when neither is known. Only computes the
+// path: the directory is not created.
 std::string get_user_data_dir();
 
 }  // namespace zorel

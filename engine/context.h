@@ -20,14 +20,14 @@ namespace zorel {
 // layout, the fixed-layout method for anything else (the empty layout too).
 std::unique_ptr<Method> make_method(const Config& config);
 
-class ZorelContext {
+class TypingContext {
 public:
     // Copies `config`, builds the data store, then the method.
-    static std::unique_ptr<ZorelContext> new_with_config(const Config& config);
+    static std::unique_ptr<TypingContext> new_with_config(const Config& config);
 
-    explicit ZorelContext(const Config& config);
+    explicit TypingContext(const Config& config);
     // For tests and tools that bring their own method.
-    ZorelContext(const Config& config, std::unique_ptr<Method> method);
+    TypingContext(const Config& config, std::unique_ptr<Method> method);
 
     Suggestion get_suggestion_for_key(KeyCode key, Modifiers modifier, std::uint8_t selection);
     Suggestion backspace_event(bool ctrl);

@@ -51,9 +51,9 @@ const zorel::Config& config_of(const ZorelConfig* handle) {
     return *reinterpret_cast<const zorel::Config*>(handle);
 }
 
-zorel::ZorelContext& context_of(ZorelContext* handle) {
+zorel::TypingContext& context_of(ZorelContext* handle) {
     require(handle);
-    return *reinterpret_cast<zorel::ZorelContext*>(handle);
+    return *reinterpret_cast<zorel::TypingContext*>(handle);
 }
 
 const zorel::Suggestion& suggestion_of(const ZorelSuggestion* handle) {
@@ -156,16 +156,16 @@ void zorel_config_set_casual_typing(ZorelConfig* config, bool on) {
 ZorelContext* zorel_context_new_with_config(const ZorelConfig* config) {
     return guarded([&] {
         return reinterpret_cast<ZorelContext*>(
-            zorel::ZorelContext::new_with_config(config_of(config)).release());
+            zorel::TypingContext::new_with_config(config_of(config)).release());
     });
 }
 
 void zorel_context_free(ZorelContext* context) {
-    guarded([&] { delete reinterpret_cast<zorel::ZorelContext*>(context); });
+    guarded([&] { delete reinterpret_cast<zorel::TypingContext*>(context); });
 }
 
 void zorel_context_update_engine(ZorelContext* context, const ZorelConfig* config) {
-    zorel::ZorelContext& engine = context_of(context);
+    zorel::TypingContext& engine = context_of(context);
     if (config == nullptr) contract_violation("assertion failed: !config.is_null()");
     guarded([&] { engine.update_engine(*reinterpret_cast<const zorel::Config*>(config)); });
 }

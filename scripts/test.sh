@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole test suite twice:
+# Installs what is missing, checks the format of the changed lines, then
+# builds and runs the whole test suite twice:
 # the release build, and the build with AddressSanitizer and
 # UndefinedBehaviorSanitizer; then runs every fuzz target for a short time.
 # Last, it builds once more with the flags Debian packages are built with
@@ -10,6 +11,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/deps.sh"
 cd "$root"
+echo "== format of the changed lines" >&2
+"$root/scripts/check-format.sh"
 jobs=$(nproc)
 for preset in release asan; do
   echo "== $preset build" >&2

@@ -7,7 +7,7 @@
 // process that posts and observes receives its own notifications too.
 #pragma once
 
-#include "frontend/input/main_queue.h"
+#include "app/base/main_queue.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,26 +1,21 @@
 #include "app/settings/xdg_paths.h"
 
+#include "engine/config.h"
+
 #include <pwd.h>
 #include <unistd.h>
-
-#include <cstdlib>
 
 namespace kolmira {
 
 namespace {
 
-std::filesystem::path homeDirectory() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
-    return "/";
-}
-
+// The engine's resolver, which every Kolmira program shares; a process
+// without HOME (a service) falls back to the password database.
 std::filesystem::path baseDirectory(const char* variable, const char* fallback) {
-    if (const char* value = std::getenv(variable); value && *value) {
-        std::filesystem::path path(value);
-        if (path.is_absolute()) return path;
-    }
-    return homeDirectory() / fallback;
+    if (auto directory = zorel::xdg_base_directory(variable, fallback)) return *directory;
+    const passwd* entry = getpwuid(getuid());
+    const std::filesystem::path home = entry && entry->pw_dir ? entry->pw_dir : "/";
+    return home / fallback;
 }
 
 }  // namespace
@@ -28,5 +23,7 @@ std::filesystem::path baseDirectory(const char* variable, const char* fallback) 
 std::filesystem::path xdgConfigHome() { return baseDirectory("XDG_CONFIG_HOME", ".config"); }
 
 std::filesystem::path xdgDataHome() { return baseDirectory("XDG_DATA_HOME", ".local/share"); }
+
+std::filesystem::path userDataDirectory() { return xdgDataHome() / "kolmira"; }
 
 }  // namespace kolmira

@@ -1,5 +1,5 @@
-// The XDG base directories of the user: a
-// relative or empty variable is ignored, as the standard says.
+// The XDG base directories of the user: a relative or empty variable is
+// ignored, as the standard says.
 #pragma once
 
 #include <filesystem>
@@ -10,5 +10,8 @@ namespace kolmira {
 std::filesystem::path xdgConfigHome();
 // $XDG_DATA_HOME, else ~/.local/share.
 std::filesystem::path xdgDataHome();
+// $XDG_DATA_HOME/kolmira: where every Kolmira program (front ends and the
+// kolmira command) keeps the user's remembered choices. Not created here.
+std::filesystem::path userDataDirectory();
 
 }  // namespace kolmira

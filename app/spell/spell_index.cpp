@@ -229,11 +229,6 @@ bool SpellIndex::isVariantOf(std::span<const CharacterId> key, WordId id) const 
                       word.begin() + static_cast<std::ptrdiff_t>(i) + 1);
 }
 
-void SpellIndex::forEachWordUnder(std::span<const CharacterId> key,
-                                  const std::function<void(WordId)>& visit) const {
-    forEachWordUnderInline(key, visit);
-}
-
 std::size_t SpellIndex::memoryBytes() const {
     return a_.textPool.size_bytes() + a_.textOffsets.size_bytes() + a_.characterPool.size_bytes() +
            a_.characterOffsets.size_bytes() + a_.characterTextPool.size_bytes() +

@@ -17,7 +17,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -97,10 +96,8 @@ public:
 
     // Calls `visit` with every word that lists `key` among its single
     // deletions (the word itself included), once per bucket entry.
-    void forEachWordUnder(std::span<const CharacterId> key,
-                          const std::function<void(WordId)>& visit) const;
     template <typename Visit>
-    void forEachWordUnderInline(std::span<const CharacterId> key, Visit&& visit) const;
+    void forEachWordUnder(std::span<const CharacterId> key, Visit&& visit) const;
 
     const SpellIndexArrays& arrays() const { return a_; }
     // True when the arrays live in a mapped file rather than on the heap.
@@ -128,7 +125,7 @@ std::uint64_t hashCharacters(std::span<const CharacterId> characters, std::size_
 std::uint64_t hashWordText(std::string_view text);
 
 template <typename Visit>
-void SpellIndex::forEachWordUnderInline(std::span<const CharacterId> key, Visit&& visit) const {
+void SpellIndex::forEachWordUnder(std::span<const CharacterId> key, Visit&& visit) const {
     if (a_.postings.empty()) return;
     const std::uint64_t hash = hashCharacters(key, key.size());
     const std::size_t bucket = static_cast<std::size_t>(hash >> a_.bucketShift);

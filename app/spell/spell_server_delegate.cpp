@@ -212,14 +212,14 @@ std::vector<std::string> KolmiraSpellServerDelegate::suggestions(std::string_vie
     // single deletions.
     std::vector<WordId> candidates;
     auto gather = [&](WordId id) { candidates.push_back(id); };
-    index_.forEachWordUnderInline(q, gather);
+    index_.forEachWordUnder(q, gather);
     if (q.size() >= 2) {
         std::vector<CharacterId> variant(q.size() - 1);
         for (std::size_t skip = 0; skip < q.size(); ++skip) {
             std::copy(q.begin(), q.begin() + static_cast<std::ptrdiff_t>(skip), variant.begin());
             std::copy(q.begin() + static_cast<std::ptrdiff_t>(skip) + 1, q.end(),
                       variant.begin() + static_cast<std::ptrdiff_t>(skip));
-            index_.forEachWordUnderInline(variant, gather);
+            index_.forEachWordUnder(variant, gather);
         }
     }
     // The likely order also offers the words one common slip away, which

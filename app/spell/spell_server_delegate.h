@@ -3,6 +3,7 @@
 // word list file, then read-only: any number of threads may ask it at once.
 #pragma once
 
+#include "app/base/text_range.h"
 #include "app/spell/spell_index.h"
 #include "app/spell/word_frequencies.h"
 #include "app/spell/word_list_file.h"
@@ -14,16 +15,6 @@
 #include <vector>
 
 namespace kolmira {
-
-// A stretch of UTF-16 text; `location` is `notFound` when there is none.
-struct TextRange {
-    static constexpr std::size_t notFound = static_cast<std::size_t>(-1);
-    std::size_t location = notFound;
-    std::size_t length = 0;
-
-    bool found() const { return location != notFound; }
-    friend bool operator==(const TextRange&, const TextRange&) = default;
-};
 
 // The order of guesses. Likely: the words people most probably meant, by how
 // common the slip is and how often the word is used. Plain: edit distance,

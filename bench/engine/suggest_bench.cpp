@@ -5,8 +5,8 @@
 #include "engine/config.h"
 #include "engine/data.h"
 #include "engine/parser/parser.h"
-#include "engine/phonetic/suggestion.h"
-#include "engine/search/tenvo/suggest.h"
+#include "engine/phonetic/candidate_builder.h"
+#include "engine/search/word_search.h"
 #include "engine/search/tests/reference_search.h"
 
 #include <benchmark/benchmark.h>
@@ -37,7 +37,7 @@ BENCHMARK(BM_ParserConvert)->Arg(0)->Arg(1);
 
 // One dictionary search per word (no cache at this level).
 void BM_DictionarySearch(benchmark::State& state) {
-    zorel::Suggest suggest;
+    zorel::WordSearch suggest;
     for (auto _ : state)
         for (const auto& w : words(static_cast<int>(state.range(0))))
             benchmark::DoNotOptimize(suggest.suggest(w));
@@ -47,7 +47,7 @@ BENCHMARK(BM_DictionarySearch)->Arg(0)->Arg(1);
 // The plain walk (every node with every spelling, no sharing): the figure
 // before the search was made to share work.
 void BM_DictionarySearchPlain(benchmark::State& state) {
-    zorel::Suggest suggest;
+    zorel::WordSearch suggest;
     for (auto _ : state)
         for (const auto& w : words(static_cast<int>(state.range(0))))
             benchmark::DoNotOptimize(zorel::test::reference_suggest(suggest.table(), w));
@@ -61,7 +61,7 @@ void BM_CandidatesTypedCold(benchmark::State& state) {
     zorel::Config config;
     config.set_suggestion_include_english(true);
     for (auto _ : state) {
-        zorel::PhoneticSuggestion builder;
+        zorel::CandidateBuilder builder;
         zorel::StringMap selections;
         for (const auto& w : words(static_cast<int>(state.range(0))))
             for (std::size_t n = 1; n <= w.size(); ++n)
@@ -76,7 +76,7 @@ void BM_CandidatesWarm(benchmark::State& state) {
     const zorel::Data data;
     zorel::Config config;
     config.set_suggestion_include_english(true);
-    zorel::PhoneticSuggestion builder;
+    zorel::CandidateBuilder builder;
     zorel::StringMap selections;
     for (const auto& w : words(static_cast<int>(state.range(0)))) builder.suggest(w, data, selections, config);
     for (auto _ : state)

@@ -18,9 +18,7 @@
 #include "app/spell/unicode_text.h"
 #include "app/spell/word_list_file.h"
 
-#ifdef KOLMIRA_WITH_HUNSPELL
 #include <hunspell.hxx>
-#endif
 
 #include <unicode/unistr.h>
 
@@ -263,7 +261,6 @@ void printRecall(const char* name, const kolmira::KolmiraSpellServerDelegate& ch
                 name, set.size(), likely.in8, likely.first, likely.us.median, likely.us.p99, plain.in8, plain.first);
 }
 
-#ifdef KOLMIRA_WITH_HUNSPELL
 void printHunspellRecall(const char* name, Hunspell& hunspell, const std::vector<Misspelling>& set,
                          std::size_t limit) {
     const std::size_t n = std::min(limit, set.size());
@@ -286,7 +283,6 @@ void printHunspellRecall(const char* name, Hunspell& hunspell, const std::vector
         std::printf("  %s (first %zu): %.1f %% among its first 8, first %.1f %% (suggest median %.0f us)\n", name,
                     n, 100.0 * in8 / n, 100.0 * first / n, percentiles(us).median);
 }
-#endif
 
 struct PerWord {
     double wallNs, cpuNs;
@@ -340,14 +336,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
 
-#ifdef KOLMIRA_WITH_HUNSPELL
     // hunspell first, so that neither load reuses memory the other freed.
     const long hsBefore = procStatusKb("VmRSS:");
     auto hsStart = Clock::now();
     auto hunspell = std::make_unique<Hunspell>(options.hunspellAff.c_str(), options.hunspellDic.c_str());
     const double hsLoadMs = microseconds(Clock::now() - hsStart) / 1000.0;
     const long hsAfter = procStatusKb("VmRSS:");
-#endif
 
     // Load: the mapped index (the first map gives the memory figure, three
     // the time), then the build from the list that is the fallback.
@@ -430,7 +424,6 @@ int main(int argc, char** argv) {
     std::printf("  random edits: intended word among all candidates within distance 2: %.1f %%\n",
                 100.0 * reachable / misspellings.size());
 
-#ifdef KOLMIRA_WITH_HUNSPELL
     std::printf("hunspell (%s):\n", options.hunspellDic.c_str());
     std::printf("  load: %.0f ms, resident memory +%.1f MB\n", hsLoadMs, (hsAfter - hsBefore) / 1024.0);
     std::size_t hsAccepted = 0;
@@ -470,7 +463,6 @@ int main(int argc, char** argv) {
     printHunspellRecall("usage slips", *hunspell, usage, options.hunspellSuggest);
     printHunspellRecall("random edits of words drawn by use", *hunspell, usedEdits, options.hunspellSuggest);
     printHunspellRecall("hand-written", *hunspell, real, real.size());
-#endif
     std::printf("peak resident memory of the process: %.1f MB\n", procStatusKb("VmHWM:") / 1024.0);
     return 0;
 }

@@ -1,31 +1,16 @@
 #include "engine/bijoy/bijoy2000.h"
 
+#include "engine/bengali.h"
 #include "engine/bijoy/cluster_table.h"
 #include "engine/utf8.h"
-#include "engine/bijoy/utility.h"
+#include "engine/bijoy/kar_glyphs.h"
 
 namespace zorel {
 
 namespace {
 
-constexpr char32_t I_KAR = 0x09BF;
-constexpr char32_t E_KAR = 0x09C7;
-constexpr char32_t OI_KAR = 0x09C8;
-constexpr char32_t O_KAR = 0x09CB;
-constexpr char32_t OU_KAR = 0x09CC;
-constexpr char32_t U_KAR = 0x09C1;
-constexpr char32_t RI_KAR = 0x09C3;
-constexpr char32_t HASANTA = 0x09CD;
-constexpr char32_t ZWNJ = 0x200C;
-constexpr char32_t ZWJ = 0x200D;
-constexpr char32_t NUKTA = 0x09BC;
-constexpr char32_t DANDA = 0x0964;
-constexpr char32_t DOUBLE_DANDA = 0x0965;
-
 constexpr std::string_view HASANTA_TEXT = "্";
-constexpr std::string_view REPH = "র্";
 constexpr std::string_view RA_ZWJ = "র\u200D";
-constexpr std::string_view YA_PHALA = "্য";
 
 // Vowel signs written after their cluster, whose glyph depends on it; the
 // unassigned points of the range land here too and pass through.

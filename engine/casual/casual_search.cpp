@@ -1,6 +1,6 @@
 #include "engine/casual/casual_search.h"
 
-#include "engine/search/utils.h"
+#include "engine/search/search_text.h"
 
 #include <algorithm>
 #include <array>
@@ -92,21 +92,12 @@ bool is_consonant_group(std::string_view key) {
 
 void expand(const Automaton& words, const SpellingTrie& trie, uint32_t index, const Path& path,
             uint8_t added, std::vector<Path>& out) {
-    if (trie.nodes().empty()) return;
-    const auto& node = trie.nodes()[index];
-    if (node.terminal && index != 0) {
-        out.push_back(path);
+    // The empty spelling (the trie's root) does not count here.
+    walk_spellings(words, trie, index, path, [&](const Path& found, uint32_t node) {
+        if (node == 0) return;
+        out.push_back(found);
         out.back().cost = static_cast<uint8_t>(path.cost + added);
-    }
-    if (path.length == kMaxPath) return;
-    for (uint32_t c = node.first_child; c < node.first_child + node.child_count; ++c) {
-        auto next = words.step(path.state, trie.nodes()[c].label);
-        if (!next) continue;
-        Path longer = path;
-        longer.state = *next;
-        longer.bytes[longer.length++] = trie.nodes()[c].label;
-        expand(words, trie, c, longer, added, out);
-    }
+    });
 }
 
 // One path per text, the cheapest; at most kMaxLive of them.

@@ -5,7 +5,7 @@
 // Every such step costs one; a word keeps its cheapest way of being reached.
 #pragma once
 
-#include "engine/search/tenvo/suggest.h"
+#include "engine/search/word_search.h"
 
 #include <cstdint>
 #include <string>

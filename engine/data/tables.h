@@ -1,5 +1,5 @@
 // The built-in tables, compiled into the library at build time from the
-// files under data/ by the generator in this folder (generate_tables.cc).
+// files under data/ by the generator in this folder (generate_tables.cpp).
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,10 @@
 #include "engine/fixed/method.h"
 
+#include "engine/bengali.h"
 #include "engine/fixed/text.h"
 #include "engine/search/bangla.h"
 #include "engine/utf8.h"
-#include "engine/utility.h"
+#include "engine/punctuation.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,7 +1,7 @@
 #include "engine/fixed/text.h"
 
 #include "engine/utf8.h"
-#include "engine/utility.h"
+#include "engine/punctuation.h"
 
 namespace zorel::fixed_text {
 

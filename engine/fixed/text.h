@@ -1,27 +1,13 @@
 // Characters and small text operations of fixed-layout typing.
 #pragma once
 
+#include "engine/bengali.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zorel::fixed_text {
-
-inline constexpr char32_t HASANTA = 0x09CD;
-inline constexpr char32_t CANDRABINDU = 0x0981;
-inline constexpr char32_t RA = 0x09B0;
-inline constexpr char32_t AU_LENGTH_MARK = 0x09D7;
-inline constexpr char32_t AA_KAR = 0x09BE;
-inline constexpr char32_t I_KAR = 0x09BF;
-inline constexpr char32_t E_KAR = 0x09C7;
-inline constexpr char32_t OI_KAR = 0x09C8;
-inline constexpr char32_t O_KAR = 0x09CB;
-inline constexpr char32_t OU_KAR = 0x09CC;
-inline constexpr char32_t ZWNJ = 0x200C;
-inline constexpr char32_t ZWJ = 0x200D;
-
-inline constexpr std::string_view YA_PHALA = "্য";
-inline constexpr std::string_view REPH = "র্";
 
 // The last character of `text`, or 0 when it is empty.
 char32_t last_char(std::string_view text);

@@ -1,7 +1,7 @@
 #include "engine/phonetic/method.h"
 
 #include "engine/utf8.h"
-#include "engine/utility.h"
+#include "engine/punctuation.h"
 
 #include <cerrno>
 #include <cstring>
@@ -64,7 +64,7 @@ Suggestion PhoneticMethod::create_suggestion(const Data& data, const Config& con
         learned_.load(config.get_user_word_frequency());
         learned = &learned_;
     }
-    PhoneticSuggestion::Result result = suggestion_.suggest(buffer_, data, selections_->table(), config, learned);
+    CandidateBuilder::Result result = suggestion_.suggest(buffer_, data, selections_->table(), config, learned);
     prev_selection_ = result.previous_selection;
     return Suggestion::new_full(buffer_, result.ranks, prev_selection_, config.get_ansi_encoding());
 }

@@ -9,7 +9,7 @@
 
 #include "engine/casual/learned_words.h"
 #include "engine/method.h"
-#include "engine/phonetic/suggestion.h"
+#include "engine/phonetic/candidate_builder.h"
 #include "engine/phonetic/journaled_table.h"
 #include "engine/phonetic/user_files.h"
 #include "engine/string_map.h"
@@ -53,7 +53,7 @@ private:
     std::string last_save_error_;
 
     std::string buffer_;
-    PhoneticSuggestion suggestion_;
+    CandidateBuilder suggestion_;
     FileTime autocorrect_modified_;
     // The remembered choices and their file; a choice costs one journal
     // line however many there are.

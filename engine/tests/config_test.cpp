@@ -73,8 +73,10 @@ TEST(Config, UserDataDirFollowsTheEnvironment) {
         {"/x", "/Users/a", "C:\\L", "/x/mukharo-keyboard"},
         {unset, "/Users/a", "C:\\L", "/Users/a/.local/share/mukharo-keyboard"},
         {unset, unset, "C:\\L", "C:\\L\\Mukharo"},
-        {"", "/Users/a", unset, "/mukharo-keyboard"},           // set but empty still wins
-        {"/x/", unset, unset, "/x//mukharo-keyboard"},          // appended as text
+        {"", "/Users/a", unset, "/Users/a/.local/share/mukharo-keyboard"},     // empty = unset
+        {"rel", "/Users/a", unset, "/Users/a/.local/share/mukharo-keyboard"},  // relative: ignored
+        {unset, "", "C:\\L", "C:\\L\\Mukharo"},
+        {"/x/", unset, unset, "/x//mukharo-keyboard"},  // appended as text
         {"/bad\xff", "/Users/a", unset, "/Users/a/.local/share/mukharo-keyboard"},
         {unset, unset, unset, ""},
     };

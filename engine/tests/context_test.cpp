@@ -35,20 +35,20 @@ TEST(MethodFactory, PhoneticOnlyForTheExactIdentifier) {
     EXPECT_NE(dynamic_cast<FixedMethod*>(make_method(Config()).get()), nullptr);  // empty layout
 }
 
-TEST(ZorelContext, KeepsItsOwnCopyOfTheConfiguration) {
+TEST(TypingContext, KeepsItsOwnCopyOfTheConfiguration) {
     TempDir dir;
     Config config = phonetic_config(dir, true);
-    const auto context = ZorelContext::new_with_config(config);
+    const auto context = TypingContext::new_with_config(config);
     config.set_phonetic_suggestion(false);
     EXPECT_TRUE(context->config().get_phonetic_suggestion());
     EXPECT_FALSE(type(*context, "ami").is_lonely());
 }
 
-TEST(ZorelContext, SameLayoutUpdateKeepsBufferAndAppliesOptions) {
+TEST(TypingContext, SameLayoutUpdateKeepsBufferAndAppliesOptions) {
     TempDir dir;
     for (bool before : {false, true}) {
         SCOPED_TRACE(before);
-        const auto context = ZorelContext::new_with_config(phonetic_config(dir, before));
+        const auto context = TypingContext::new_with_config(phonetic_config(dir, before));
         EXPECT_EQ(type(*context, "am").is_lonely(), !before);
         Config changed = phonetic_config(dir, !before);
         changed.set_ansi_encoding(true);
@@ -64,11 +64,11 @@ TEST(ZorelContext, SameLayoutUpdateKeepsBufferAndAppliesOptions) {
     }
 }
 
-TEST(ZorelContext, LayoutChangeDropsTheTypedWord) {
+TEST(TypingContext, LayoutChangeDropsTheTypedWord) {
     TempDir dir;
     const std::string layout = dir.file("layout.json");
     write_file(layout, R"({"layout":{}})");
-    const auto context = ZorelContext::new_with_config(phonetic_config(dir, true));
+    const auto context = TypingContext::new_with_config(phonetic_config(dir, true));
     type(*context, "ami");
     ASSERT_TRUE(context->ongoing_input_session());
 
@@ -104,7 +104,7 @@ public:
 TEST(ZorelContextDeathTest, NestedCallIntoTheSameContextStops) {
     auto method = std::make_unique<CallbackMethod>();
     CallbackMethod& callbacks = *method;
-    ZorelContext context(Config(), std::move(method));
+    TypingContext context(Config(), std::move(method));
 
     int depth = 0;
     callbacks.on_query = [&] {

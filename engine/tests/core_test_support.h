@@ -57,7 +57,7 @@ inline KeyCode key(char c) {
 }
 
 // Types `text` key by key; returns the suggestion for the last key.
-inline Suggestion type(ZorelContext& context, std::string_view text, std::uint8_t selection = 0) {
+inline Suggestion type(TypingContext& context, std::string_view text, std::uint8_t selection = 0) {
     Suggestion last;
     for (char c : text) last = context.get_suggestion_for_key(key(c), 0, selection);
     return last;

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "frontend/candidates/observer_list.h"
-#include "frontend/window/candidate_orientation.h"
+#include "app/settings/candidate_orientation.h"
 #include "frontend/window/geometry.h"
 #include "frontend/window/text_measurer.h"
 

@@ -6,7 +6,7 @@
 
 #include "frontend/candidates/candidate_hosting_view.h"
 #include "frontend/candidates/candidate_model.h"
-#include "frontend/window/candidate_orientation.h"
+#include "app/settings/candidate_orientation.h"
 #include "frontend/window/window_system.h"
 
 #include <functional>

@@ -1,5 +1,6 @@
 #include "frontend/controller/kolmira_input_controller.h"
 
+#include "app/base/utf8.h"
 #include "app/settings/candidate_orientation.h"
 #include "app/settings/xdg_paths.h"
 
@@ -23,21 +24,6 @@ std::optional<std::string> take(char* text) {
     std::string copy(text);
     zorel_string_free(text);
     return copy;
-}
-
-// The first Unicode scalar of UTF-8 text, or none for empty or malformed text.
-std::optional<char32_t> firstScalar(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    auto b0 = static_cast<unsigned char>(text[0]);
-    std::size_t length = b0 < 0x80 ? 1 : b0 >> 5 == 0x6 ? 2 : b0 >> 4 == 0xE ? 3 : b0 >> 3 == 0x1E ? 4 : 0;
-    if (length == 0 || text.size() < length) return std::nullopt;
-    char32_t c = length == 1 ? b0 : length == 2 ? b0 & 0x1F : length == 3 ? b0 & 0x0F : b0 & 0x07;
-    for (std::size_t i = 1; i < length; ++i) {
-        auto b = static_cast<unsigned char>(text[i]);
-        if ((b & 0xC0) != 0x80) return std::nullopt;
-        c = (c << 6) | (b & 0x3F);
-    }
-    return c;
 }
 
 std::optional<int> asciiDigit(const std::optional<std::string>& characters) {
@@ -68,9 +54,6 @@ KolmiraInputController::KolmiraInputController(InputServer* server, void* delega
 KolmiraInputController::~KolmiraInputController() {
     self_.reset();
     if (settingsObserver_) KolmiraSettings::removeObserver(*settingsObserver_);
-    freeSuggestion();
-    if (engineCtx_) zorel_context_free(engineCtx_);
-    if (engineConfig_) zorel_config_free(engineConfig_);
 }
 
 InputServer::ControllerFactory KolmiraInputController::factory(ControllerEnvironment environment) {
@@ -88,7 +71,7 @@ InputServer::ControllerFactory KolmiraInputController::factory(ControllerEnviron
 }
 
 std::string KolmiraInputController::getUserDataDir() {
-    std::filesystem::path dir = xdgDataHome() / "kolmira";
+    std::filesystem::path dir = userDataDirectory();
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
     return dir.string();
@@ -113,46 +96,44 @@ void KolmiraInputController::reportSaveProblem(const std::string& reason) {
 }
 
 void KolmiraInputController::initializeEngine() {
-    engineConfig_ = zorel_config_new();
-    zorel_config_set_layout_file(engineConfig_, "tenvo_phonetic");
-    zorel_config_set_database_dir(engineConfig_, environment_.databaseDir.c_str());
+    // The engine's tables are built in: it is given no data directory.
+    engineConfig_.reset(zorel_config_new());
+    ZorelConfig* config = engineConfig_.get();
+    zorel_config_set_layout_file(config, "tenvo_phonetic");
     std::string userDir =
         environment_.userDataDir.empty() ? getUserDataDir() : environment_.userDataDir;
     reportSaveProblem(userDirProblem(userDir));
-    zorel_config_set_user_dir(engineConfig_, userDir.c_str());
-    zorel_config_set_phonetic_suggestion(engineConfig_, !KolmiraSettings::phoneticOnlyMode());
-    zorel_config_set_suggestion_include_english(engineConfig_, true);
-    zorel_config_set_casual_typing(engineConfig_, KolmiraSettings::casualTyping());
-    engineCtx_ = zorel_context_new_with_config(engineConfig_);
+    zorel_config_set_user_dir(config, userDir.c_str());
+    zorel_config_set_phonetic_suggestion(config, !KolmiraSettings::phoneticOnlyMode());
+    zorel_config_set_suggestion_include_english(config, true);
+    zorel_config_set_casual_typing(config, KolmiraSettings::casualTyping());
+    engineCtx_.reset(zorel_context_new_with_config(config));
 }
 
 void KolmiraInputController::rebuildEngine() {
-    ZorelConfig* oldConfig = engineConfig_;
-    ZorelContext* oldContext = engineCtx_;
-    const bool wasComposing = oldContext && zorel_context_ongoing_input_session(oldContext);
-    engineConfig_ = nullptr;
-    engineCtx_ = nullptr;
+    EngineConfig oldConfig = std::move(engineConfig_);
+    EngineContext oldContext = std::move(engineCtx_);
+    const bool wasComposing = oldContext && zorel_context_ongoing_input_session(oldContext.get());
     initializeEngine();
 
     TextInputClient* owner = asTextInput(client());
-    ZorelSuggestion* replayed = wasComposing ? replaySession() : nullptr;
+    EngineSuggestion replayed = wasComposing ? replaySession() : nullptr;
     if (wasComposing && !ongoing()) {
-        // The new engine cannot carry the word: it is committed as it stood.
-        if (replayed) zorel_suggestion_free(replayed);
-        replayed = nullptr;
-        zorel_context_free(engineCtx_);
-        engineCtx_ = oldContext;
-        if (owner) commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *owner);
-        else zorel_context_finish_input_session(engineCtx_);
-        engineCtx_ = zorel_context_new_with_config(engineConfig_);
+        // The new engine cannot carry the word: it is committed as it stood,
+        // from the old engine, and a fresh context takes over.
+        replayed.reset();
+        engineCtx_ = std::move(oldContext);
+        if (owner) commitSelected(*owner);
+        else zorel_context_finish_input_session(engineCtx_.get());
+        engineCtx_.reset(zorel_context_new_with_config(engineConfig_.get()));
         sessionKeys_.clear();
     }
     freeSuggestion();
-    if (oldContext) zorel_context_free(oldContext);
-    if (oldConfig) zorel_config_free(oldConfig);
+    oldContext.reset();
+    oldConfig.reset();
 
-    currentSuggestion_ = replayed;
-    if (!replayed) {
+    currentSuggestion_ = std::move(replayed);
+    if (!currentSuggestion_) {
         hideCandidates();
         selectedIndex_ = 0;
         return;
@@ -169,13 +150,13 @@ void KolmiraInputController::rebuildEngine() {
     }
 }
 
-ZorelSuggestion* KolmiraInputController::replaySession() {
-    ZorelSuggestion* last = nullptr;
+EngineSuggestion KolmiraInputController::replaySession() {
+    EngineSuggestion last;
     for (const SessionKey& key : sessionKeys_) {
-        if (last) zorel_suggestion_free(last);
-        last = key.backspace ? zorel_context_backspace_event(engineCtx_, false)
-                             : zorel_get_suggestion_for_key(engineCtx_, key.code, key.shift ? 1 : 0,
-                                                            key.selection);
+        last.reset();
+        last.reset(key.backspace ? zorel_context_backspace_event(engineCtx_.get(), false)
+                                 : zorel_get_suggestion_for_key(engineCtx_.get(), key.code, key.shift ? 1 : 0,
+                                                                key.selection));
     }
     return last;
 }
@@ -187,18 +168,10 @@ void KolmiraInputController::activateServer(Client* sender) {
 }
 
 void KolmiraInputController::deactivateServer(Client* sender) {
-    if (auto* client = asTextInput(sender); client && ongoing())
-        commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
+    if (auto* client = asTextInput(sender); client && ongoing()) commitSelected(*client);
     freeSuggestion();
     hideCandidates();
     InputController::deactivateServer(sender);
-}
-
-void KolmiraInputController::freeSuggestion() {
-    if (currentSuggestion_) {
-        zorel_suggestion_free(currentSuggestion_);
-        currentSuggestion_ = nullptr;
-    }
 }
 
 void KolmiraInputController::hideCandidates() {
@@ -206,155 +179,147 @@ void KolmiraInputController::hideCandidates() {
 }
 
 bool KolmiraInputController::inLonelySession() const {
-    return ongoing() && currentSuggestion_ && !zorel_suggestion_is_empty(currentSuggestion_) &&
-           zorel_suggestion_is_lonely(currentSuggestion_);
+    return ongoing() && currentSuggestion_ && !zorel_suggestion_is_empty(currentSuggestion_.get()) &&
+           zorel_suggestion_is_lonely(currentSuggestion_.get());
 }
 
 std::size_t KolmiraInputController::candidateCount() const {
-    if (!currentSuggestion_ || zorel_suggestion_is_lonely(currentSuggestion_)) return 0;
-    return zorel_suggestion_get_length(currentSuggestion_);
+    if (!currentSuggestion_ || zorel_suggestion_is_lonely(currentSuggestion_.get())) return 0;
+    return zorel_suggestion_get_length(currentSuggestion_.get());
 }
 
 void KolmiraInputController::clearMarkedText(TextInputClient& client) {
     client.setMarkedText(AttributedText{}, TextRange{0, 0}, replacementNotFound);
 }
 
+// The key table. Chords with Control or Command end the word and reach the
+// application; every other row does nothing while idle unless it says so.
 bool KolmiraInputController::handleEvent(const KeyEvent* event, Client* sender) {
     if (!event || event->type != EventType::keyDown) return false;
     TextInputClient* client = asTextInput(sender);
     if (!client) return false;
+    if (event->modifierFlags & (modifier::control | modifier::command)) return commitAndPass(*client);
 
-    const ModifierFlags flags = event->modifierFlags;
-    const bool shift = flags & modifier::shift;
-
-    if (flags & (modifier::control | modifier::command)) {
-        if (ongoing()) commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
-        return false;
+    switch (event->key) {
+    case Key::returnKey:
+    case Key::keypadEnter: return handleEnter(*client);
+    case Key::space: return handleSpace(*client);
+    case Key::backspace: return handleBackspace(*client);
+    case Key::escape: return handleEscape(*client);
+    case Key::tab:
+    case Key::left:
+    case Key::right:
+    case Key::down:
+    case Key::up: return handleListKey(*event, *client);
+    // Editing keys the engine has no use for.
+    case Key::home:
+    case Key::end:
+    case Key::forwardDelete: return commitAndPass(*client);
+    case Key::character: break;
     }
+    if (auto digit = asciiDigit(event->characters))
+        if (auto consumed = handleDigit(*digit, *client)) return *consumed;
+    return handleCharacter(*event, *client);
+}
 
-    switch (event->keyCode) {
-    case keycode::returnKey:
-    case keycode::keypadEnter:
-        if (!ongoing()) return false;
-        commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
-        return true;
-    case keycode::tab:
-        if (!ongoing()) return false;
-        if (inLonelySession()) {
-            commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
-            return false;
-        }
-        stepCandidate(!shift, *client);
-        return true;
-    case keycode::space:
-        if (!ongoing()) return false;
-        commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
-        return false;
-    case keycode::deleteKey:
-        if (!ongoing()) return false;
-        freeSuggestion();
-        sessionKeys_.push_back(SessionKey{0, false, 0, true});
-        currentSuggestion_ = zorel_context_backspace_event(engineCtx_, false);
-        if (ongoing()) {
-            refreshComposition(*client);
-        } else {
-            clearMarkedText(*client);
-            hideCandidates();
-        }
-        return true;
-    case keycode::escape:
-        if (!ongoing()) return false;
-        zorel_context_finish_input_session(engineCtx_);
-        freeSuggestion();
-        clearMarkedText(*client);
+bool KolmiraInputController::commitAndPass(TextInputClient& client) {
+    if (ongoing()) commitSelected(client);
+    return false;
+}
+
+bool KolmiraInputController::handleEnter(TextInputClient& client) {
+    if (!ongoing()) return false;
+    commitSelected(client);
+    return true;
+}
+
+bool KolmiraInputController::handleSpace(TextInputClient& client) {
+    // The word is committed and the space typed after it.
+    return commitAndPass(client);
+}
+
+bool KolmiraInputController::handleBackspace(TextInputClient& client) {
+    if (!ongoing()) return false;
+    freeSuggestion();
+    sessionKeys_.push_back(SessionKey{0, false, 0, true});
+    currentSuggestion_.reset(zorel_context_backspace_event(engineCtx_.get(), false));
+    if (ongoing()) {
+        refreshComposition(client);
+    } else {
+        clearMarkedText(client);
         hideCandidates();
-        return true;
-    default:
-        break;
     }
-    const VirtualKeyCode keyCode = event->keyCode;
+    return true;
+}
 
-    // Digits: Bengali digits while idle, candidate choice while composing.
-    if (auto digit = asciiDigit(event->characters)) {
-        if (!ongoing()) {
-            client->insertText(bengaliDigits[*digit], replacementNotFound);
-            return true;
-        }
-        if (*digit != 0) {
-            if (inLonelySession()) {
-                commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
-                client->insertText(bengaliDigits[*digit], replacementNotFound);
-                return true;
-            }
-            std::size_t count = candidateCount();
-            std::size_t start = 0, limit = count;
-            if (candidatePanel_) {
-                IndexRange visible = candidatePanel_->visiblePageRange();
-                start = static_cast<std::size_t>(std::max(visible.lower, 0));
-                limit = std::min(static_cast<std::size_t>(std::max(visible.upper, 0)), count);
-            }
-            std::size_t index = start + static_cast<std::size_t>(*digit) - 1;
-            if (index < limit) {
-                commitCandidate(static_cast<std::ptrdiff_t>(index), *client);
-                return true;
-            }
-            // Beyond the visible page: an ordinary key for the engine.
-        }
-    }
+bool KolmiraInputController::handleEscape(TextInputClient& client) {
+    if (!ongoing()) return false;
+    zorel_context_finish_input_session(engineCtx_.get());
+    freeSuggestion();
+    clearMarkedText(client);
+    hideCandidates();
+    return true;
+}
 
-    switch (keyCode) {
-    case keycode::leftArrow:
-    case keycode::rightArrow:
-        if (!ongoing()) return false;
-        if (inLonelySession()) {
-            commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
-            return false;
-        }
-        stepCandidate(keyCode == keycode::rightArrow, *client);
-        return true;
-    case keycode::downArrow:
-    case keycode::upArrow:
-        if (!ongoing()) return false;
-        if (inLonelySession()) {
-            commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
-            return false;
-        }
-        navigatePageOrCandidate(keyCode == keycode::downArrow ? 1 : -1, *client);
-        return true;
-    default:
-        break;
+bool KolmiraInputController::handleListKey(const KeyEvent& event, TextInputClient& client) {
+    if (!ongoing()) return false;
+    // A lonely word has no list to move in: it is committed, the key passed.
+    if (inLonelySession()) return commitAndPass(client);
+    switch (event.key) {
+    case Key::tab: stepCandidate(!(event.modifierFlags & modifier::shift), client); break;
+    case Key::left:
+    case Key::right: stepCandidate(event.key == Key::right, client); break;
+    default: navigatePageOrCandidate(event.key == Key::down ? 1 : -1, client); break;
     }
+    return true;
+}
 
-    // The character path.
-    if (!event->characters) return false;
-    auto scalar = firstScalar(*event->characters);
-    if (!scalar) {
-        if (event->characters->empty()) return false;
-        scalar = 0xFFFD;  // malformed text is not an engine key
+std::optional<bool> KolmiraInputController::handleDigit(int digit, TextInputClient& client) {
+    if (!ongoing()) {
+        client.insertText(bengaliDigits[digit], replacementNotFound);
+        return true;
     }
-    const std::uint16_t code = tenvo_keycode_for_char(*scalar);
-    if (code == 0) {
-        if (ongoing()) commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
-        return false;
+    if (digit == 0) return std::nullopt;
+    if (inLonelySession()) {
+        commitSelected(client);
+        client.insertText(bengaliDigits[digit], replacementNotFound);
+        return true;
     }
+    const std::size_t count = candidateCount();
+    std::size_t start = 0, limit = count;
+    if (candidatePanel_) {
+        IndexRange visible = candidatePanel_->visiblePageRange();
+        start = static_cast<std::size_t>(std::max(visible.lower, 0));
+        limit = std::min(static_cast<std::size_t>(std::max(visible.upper, 0)), count);
+    }
+    const std::size_t index = start + static_cast<std::size_t>(digit) - 1;
+    if (index >= limit) return std::nullopt;  // beyond the visible page: an ordinary key
+    commitCandidate(static_cast<std::ptrdiff_t>(index), client);
+    return true;
+}
+
+bool KolmiraInputController::handleCharacter(const KeyEvent& event, TextInputClient& client) {
+    if (!event.characters || event.characters->empty()) return false;
+    std::size_t offset = 0;
+    const std::uint16_t code = tenvo_keycode_for_char(nextScalar(*event.characters, offset));
+    if (code == 0) return commitAndPass(client);
+    const bool shift = event.modifierFlags & modifier::shift;
     freeSuggestion();
     // The engine carries the selection in 8 bits; a higher index is capped.
     const auto selection = static_cast<std::uint8_t>(std::min<std::size_t>(selectedIndex_, 255));
     if (!ongoing()) sessionKeys_.clear();
     sessionKeys_.push_back(SessionKey{code, shift, selection, false});
-    currentSuggestion_ = zorel_get_suggestion_for_key(engineCtx_, code, shift ? 1 : 0, selection);
+    currentSuggestion_.reset(zorel_get_suggestion_for_key(engineCtx_.get(), code, shift ? 1 : 0, selection));
     if (ongoing()) {
-        refreshComposition(*client);
+        refreshComposition(client);
         return true;
     }
     // The engine ended the word with this key.
-    if (currentSuggestion_ && !zorel_suggestion_is_empty(currentSuggestion_)) {
-        if (zorel_suggestion_is_lonely(currentSuggestion_)) {
-            if (auto text = take(zorel_suggestion_get_lonely_suggestion(currentSuggestion_)))
-                client->insertText(*text, replacementNotFound);
-        } else {
-            commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), *client);
-        }
+    ZorelSuggestion* suggestion = currentSuggestion_.get();
+    if (suggestion && !zorel_suggestion_is_empty(suggestion)) {
+        if (!zorel_suggestion_is_lonely(suggestion)) commitSelected(client);
+        else if (auto text = take(zorel_suggestion_get_lonely_suggestion(suggestion)))
+            client.insertText(*text, replacementNotFound);
     }
     hideCandidates();
     return true;
@@ -370,14 +335,14 @@ void KolmiraInputController::refreshComposition(TextInputClient& client) {
 }
 
 void KolmiraInputController::updateMarkedText(TextInputClient& client) {
-    if (!currentSuggestion_ || zorel_suggestion_is_empty(currentSuggestion_)) return;
+    if (!currentSuggestion_ || zorel_suggestion_is_empty(currentSuggestion_.get())) return;
     std::size_t index = 0;
-    if (!zorel_suggestion_is_lonely(currentSuggestion_)) {
-        std::size_t count = zorel_suggestion_get_length(currentSuggestion_);
+    if (!zorel_suggestion_is_lonely(currentSuggestion_.get())) {
+        std::size_t count = zorel_suggestion_get_length(currentSuggestion_.get());
         if (count == 0) return;
         index = std::min(selectedIndex_, count - 1);
     }
-    auto text = take(zorel_suggestion_get_pre_edit_text(currentSuggestion_, index));
+    auto text = take(zorel_suggestion_get_pre_edit_text(currentSuggestion_.get(), index));
     if (!text) return;
     TextRange caretAtEnd{utf16Length(*text), 0};
     client.setMarkedText(AttributedText{*text, markedTextAttributes}, caretAtEnd, replacementNotFound);
@@ -385,13 +350,13 @@ void KolmiraInputController::updateMarkedText(TextInputClient& client) {
 
 std::vector<std::string> KolmiraInputController::candidateStrings() const {
     std::vector<std::string> list;
-    if (!currentSuggestion_ || zorel_suggestion_is_empty(currentSuggestion_) ||
-        zorel_suggestion_is_lonely(currentSuggestion_))
+    if (!currentSuggestion_ || zorel_suggestion_is_empty(currentSuggestion_.get()) ||
+        zorel_suggestion_is_lonely(currentSuggestion_.get()))
         return list;
-    std::size_t count = zorel_suggestion_get_length(currentSuggestion_);
+    std::size_t count = zorel_suggestion_get_length(currentSuggestion_.get());
     list.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
-        if (auto text = take(zorel_suggestion_get_suggestion(currentSuggestion_, i)))
+        if (auto text = take(zorel_suggestion_get_suggestion(currentSuggestion_.get(), i)))
             list.push_back(std::move(*text));
     return list;
 }
@@ -399,14 +364,14 @@ std::vector<std::string> KolmiraInputController::candidateStrings() const {
 std::vector<std::string> KolmiraInputController::candidates(Client*) { return candidateStrings(); }
 
 void KolmiraInputController::showCandidates(TextInputClient& client) {
-    if (!currentSuggestion_ || zorel_suggestion_is_empty(currentSuggestion_) ||
-        zorel_suggestion_is_lonely(currentSuggestion_)) {
+    if (!currentSuggestion_ || zorel_suggestion_is_empty(currentSuggestion_.get()) ||
+        zorel_suggestion_is_lonely(currentSuggestion_.get())) {
         hideCandidates();
         return;
     }
     std::vector<std::string> list = candidateStrings();
     std::string auxiliary =
-        take(zorel_suggestion_get_auxiliary_text(currentSuggestion_)).value_or(std::string());
+        take(zorel_suggestion_get_auxiliary_text(currentSuggestion_.get())).value_or(std::string());
     Rect rect = getCursorRect(client);
     if (!candidatePanel_) {
         candidatePanel_ =
@@ -428,26 +393,26 @@ void KolmiraInputController::showCandidates(TextInputClient& client) {
             }
         };
     }
-    std::size_t count = zorel_suggestion_get_length(currentSuggestion_);
-    std::size_t previous = zorel_suggestion_previously_selected_index(currentSuggestion_);
+    std::size_t count = zorel_suggestion_get_length(currentSuggestion_.get());
+    std::size_t previous = zorel_suggestion_previously_selected_index(currentSuggestion_.get());
     selectedIndex_ = previous < count ? previous : 0;
     candidatePanel_->show(std::move(list), std::move(auxiliary), static_cast<int>(selectedIndex_), rect);
 }
 
 void KolmiraInputController::commitCandidate(std::ptrdiff_t index, TextInputClient& client) {
-    if (!currentSuggestion_ || zorel_suggestion_is_empty(currentSuggestion_)) {
-        zorel_context_finish_input_session(engineCtx_);
+    if (!currentSuggestion_ || zorel_suggestion_is_empty(currentSuggestion_.get())) {
+        zorel_context_finish_input_session(engineCtx_.get());
     } else {
         std::string text;
-        if (zorel_suggestion_is_lonely(currentSuggestion_)) {
-            text = take(zorel_suggestion_get_lonely_suggestion(currentSuggestion_)).value_or(std::string());
-            zorel_context_finish_input_session(engineCtx_);
+        if (zorel_suggestion_is_lonely(currentSuggestion_.get())) {
+            text = take(zorel_suggestion_get_lonely_suggestion(currentSuggestion_.get())).value_or(std::string());
+            zorel_context_finish_input_session(engineCtx_.get());
         } else {
-            std::size_t count = zorel_suggestion_get_length(currentSuggestion_);
+            std::size_t count = zorel_suggestion_get_length(currentSuggestion_.get());
             std::size_t i = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(index, 0)), count - 1);
-            text = take(zorel_suggestion_get_suggestion(currentSuggestion_, i)).value_or(std::string());
-            zorel_context_candidate_committed(engineCtx_, i);
-            if (auto error = take(zorel_context_last_save_error(engineCtx_))) reportSaveProblem(*error);
+            text = take(zorel_suggestion_get_suggestion(currentSuggestion_.get(), i)).value_or(std::string());
+            zorel_context_candidate_committed(engineCtx_.get(), i);
+            if (auto error = take(zorel_context_last_save_error(engineCtx_.get()))) reportSaveProblem(*error);
         }
         client.insertText(text, replacementNotFound);
         selectedIndex_ = 0;

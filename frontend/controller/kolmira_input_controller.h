@@ -9,12 +9,11 @@
 
 #include "app/settings/kolmira_settings.h"
 #include "frontend/candidates/candidate_panel.h"
+#include "frontend/controller/engine_handles.h"
 #include "frontend/input/input_controller.h"
 #include "frontend/input/input_server.h"
 #include "frontend/input/weak_self.h"
 #include "frontend/window/window_system.h"
-
-#include <zorel.h>
 
 #include <array>
 #include <cstddef>
@@ -33,8 +32,6 @@ struct ControllerEnvironment {
     std::shared_ptr<WindowSystem> windowSystem;
     // Where the panel reads its orientation; the shared setting when null.
     std::shared_ptr<const CandidateOrientationSource> orientationSource;
-    // The engine's database directory: the resources' "data" folder.
-    std::string databaseDir;
     // The user's data directory; `getUserDataDir()` when empty.
     std::string userDataDir;
     // Told, once for all the controllers of a factory, that the user's
@@ -74,7 +71,7 @@ public:
     const CandidatePanel* candidatePanel() const { return candidatePanel_.get(); }
     CandidatePanel* candidatePanel() { return candidatePanel_.get(); }
     Rect lastKnownCursorRect() const { return lastKnownCursorRect_; }
-    bool composing() const { return engineCtx_ && zorel_context_ongoing_input_session(engineCtx_); }
+    bool composing() const { return engineCtx_ && ongoing(); }
 
     // The factory an `InputServer` makes controllers with.
     static InputServer::ControllerFactory factory(ControllerEnvironment environment);
@@ -83,23 +80,43 @@ private:
     void initializeEngine();
     // Feeds the keys of the word being composed to a fresh engine; returns
     // the last suggestion, or null when there was nothing to replay.
-    ZorelSuggestion* replaySession();
-    void freeSuggestion();
+    EngineSuggestion replaySession();
+    void freeSuggestion() { currentSuggestion_.reset(); }
     // Passes a failed save of the engine's user files on to the front end.
     void reportSaveProblem(const std::string& reason);
     void hideCandidates();
     bool inLonelySession() const;
-    bool ongoing() const { return zorel_context_ongoing_input_session(engineCtx_); }
+    bool ongoing() const { return zorel_context_ongoing_input_session(engineCtx_.get()); }
     // Candidates in the current list; 0 with no suggestion or a lonely one.
     std::size_t candidateCount() const;
     std::vector<std::string> candidateStrings() const;
     void clearMarkedText(TextInputClient& client);
+
+    // The rows of the key table, each for one kind of key; true when the
+    // key was consumed.
+    bool handleEnter(TextInputClient& client);
+    bool handleSpace(TextInputClient& client);
+    bool handleBackspace(TextInputClient& client);
+    bool handleEscape(TextInputClient& client);
+    // Tab, the arrows and the page keys move the highlight in the list.
+    bool handleListKey(const KeyEvent& event, TextInputClient& client);
+    // Digits type Bengali digits while idle and choose on the visible page
+    // while composing; empty when the digit is an ordinary key after all.
+    std::optional<bool> handleDigit(int digit, TextInputClient& client);
+    // Every other character goes to the engine.
+    bool handleCharacter(const KeyEvent& event, TextInputClient& client);
+    // A key the engine has no use for: the word being composed is committed
+    // and the key goes on to the client.
+    bool commitAndPass(TextInputClient& client);
 
     // The marked text and the candidate window after the word changed.
     void refreshComposition(TextInputClient& client);
     void updateMarkedText(TextInputClient& client);
     void showCandidates(TextInputClient& client);
     void commitCandidate(std::ptrdiff_t index, TextInputClient& client);
+    void commitSelected(TextInputClient& client) {
+        commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), client);
+    }
     void stepCandidate(bool forward, TextInputClient& client);
     // Turns the page when there is one that way; false when not.
     bool turnPage(int pageDelta, TextInputClient& client);
@@ -117,9 +134,10 @@ private:
     };
     std::vector<SessionKey> sessionKeys_;
 
-    ZorelContext* engineCtx_ = nullptr;
-    ZorelConfig* engineConfig_ = nullptr;
-    ZorelSuggestion* currentSuggestion_ = nullptr;
+    // The context is declared after its configuration, so it goes first.
+    EngineConfig engineConfig_;
+    EngineContext engineCtx_;
+    EngineSuggestion currentSuggestion_;
     std::size_t selectedIndex_ = 0;
     std::unique_ptr<CandidatePanel> candidatePanel_;
     Rect lastKnownCursorRect_{};

@@ -7,32 +7,32 @@ namespace kolmira {
 
 namespace {
 
-VirtualKeyCode virtualKeyCode(fcitx::KeySym sym) {
+Key namedKey(fcitx::KeySym sym) {
     switch (sym) {
-    case FcitxKey_Return: return keycode::returnKey;
-    case FcitxKey_KP_Enter: return keycode::keypadEnter;
+    case FcitxKey_Return: return Key::returnKey;
+    case FcitxKey_KP_Enter: return Key::keypadEnter;
     case FcitxKey_Tab:
     case FcitxKey_ISO_Left_Tab:
-    case FcitxKey_KP_Tab: return keycode::tab;
+    case FcitxKey_KP_Tab: return Key::tab;
     case FcitxKey_space:
-    case FcitxKey_KP_Space: return keycode::space;
-    case FcitxKey_BackSpace: return keycode::deleteKey;
-    case FcitxKey_Escape: return keycode::escape;
+    case FcitxKey_KP_Space: return Key::space;
+    case FcitxKey_BackSpace: return Key::backspace;
+    case FcitxKey_Escape: return Key::escape;
     case FcitxKey_Left:
-    case FcitxKey_KP_Left: return keycode::leftArrow;
+    case FcitxKey_KP_Left: return Key::left;
     case FcitxKey_Right:
-    case FcitxKey_KP_Right: return keycode::rightArrow;
+    case FcitxKey_KP_Right: return Key::right;
     // Page keys turn pages like the vertical arrows, as on every Linux
     // input method.
     case FcitxKey_Down:
     case FcitxKey_KP_Down:
     case FcitxKey_Page_Down:
-    case FcitxKey_KP_Page_Down: return keycode::downArrow;
+    case FcitxKey_KP_Page_Down: return Key::down;
     case FcitxKey_Up:
     case FcitxKey_KP_Up:
     case FcitxKey_Page_Up:
-    case FcitxKey_KP_Page_Up: return keycode::upArrow;
-    default: return keycode::other;
+    case FcitxKey_KP_Page_Up: return Key::up;
+    default: return Key::character;
     }
 }
 
@@ -60,14 +60,17 @@ std::optional<KeyEvent> translateKeyEvent(const fcitx::KeyEvent& event) {
 
     KeyEvent out;
     out.type = EventType::keyDown;
-    out.keyCode = virtualKeyCode(key.sym());
+    out.key = namedKey(key.sym());
     // The normalised key may have lost Shift (Fcitx 5.0 turns a raw
     // Shift+Tab into Tab), so the raw key's states count as well.
     out.modifierFlags = modifierFlags(key.states()) | modifierFlags(event.rawKey().states());
     if (event.rawKey().sym() == FcitxKey_ISO_Left_Tab) out.modifierFlags |= modifier::shift;
 
-    std::string text = fcitx::Key::keySymToUTF8(key.sym());
-    if (!text.empty()) out.characters = std::move(text);
+    // Only keys the input method does not name are known by their text.
+    if (out.key == Key::character) {
+        std::string text = fcitx::Key::keySymToUTF8(key.sym());
+        if (!text.empty()) out.characters = std::move(text);
+    }
     return out;
 }
 

@@ -5,7 +5,7 @@
 // loop when it is created and detaches it when it is destroyed.
 #pragma once
 
-#include "frontend/input/main_queue.h"
+#include "app/base/main_queue.h"
 
 #include <fcitx-utils/event.h>
 #include <fcitx-utils/eventdispatcher.h>

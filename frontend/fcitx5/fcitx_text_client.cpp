@@ -1,5 +1,7 @@
 #include "frontend/fcitx5/fcitx_text_client.h"
 
+#include "app/base/utf8.h"
+
 #include <fcitx/inputpanel.h>
 #include <fcitx/text.h>
 #include <fcitx/userinterface.h>
@@ -7,7 +9,7 @@
 namespace kolmira {
 
 void FcitxTextClient::setMarkedText(const AttributedText& text, TextRange selectionRange, TextRange) {
-    marked_ = text.text;
+    marked_ = toValidUtf8(text.text);
     caretBytes_ = selectionRange.location == notFound ? marked_.size()
                                                       : utf8OffsetOfUtf16(marked_, selectionRange.location);
     showPreedit();
@@ -39,7 +41,7 @@ void FcitxTextClient::insertText(std::string_view text, TextRange) {
     marked_.clear();
     caretBytes_ = 0;
     showPreedit();
-    if (!text.empty() && !insertSuppressed_) ic_->commitString(std::string(text));
+    if (!text.empty() && !insertSuppressed_) ic_->commitString(toValidUtf8(text));
 }
 
 Rect FcitxTextClient::cursorRect() const {

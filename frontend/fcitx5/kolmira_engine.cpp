@@ -78,9 +78,9 @@ private:
 KolmiraEngine::KolmiraEngine(fcitx::Instance* instance)
     : instance_(instance),
       windowSystem_(makeWindowSystem()),
-      server_("org.kolmira.inputmethod.Kolmira_Connection", "org.kolmira.inputmethod.Kolmira",
+      server_("org.kolmira.inputmethod.Kolmira_Connection",
               KolmiraInputController::factory(ControllerEnvironment{
-                  windowSystem_, nullptr, std::string(KOLMIRA_DATA_INSTALL_DIR) + "/data", {},
+                  windowSystem_, nullptr, {},
                   [this](const std::string& message) { tellUnsaveable(message); }})),
       factory_([this](fcitx::InputContext& ic) { return new State(*this, &ic); }) {
     FCITX_INFO() << "Kolmira: starting build-" << buildId;
@@ -257,7 +257,7 @@ void KolmiraEngine::reset(const fcitx::InputMethodEntry&, fcitx::InputContextEve
     fcitx::InputContext* ic = event.inputContext();
     State& state = stateFor(ic);
     if (state.controller().composing()) {
-        KeyEvent escape = KeyEvent::key(keycode::escape);
+        KeyEvent escape = KeyEvent::named(Key::escape);
         state.controller().handleEvent(&escape, &state.client());
     }
     syncPanel(state);

@@ -1,7 +1,8 @@
 #include "frontend/ibus/engine_warmup.h"
 
-#include <zorel.h>
+#include "frontend/controller/engine_handles.h"
 
+#include <cstdint>
 #include <string>
 
 namespace kolmira {
@@ -11,18 +12,15 @@ namespace {
 // A throwaway context types a short word and drops it: nothing is
 // committed, so nothing is written to the user's files.
 void warmUp() {
-    ZorelConfig* config = zorel_config_new();
-    zorel_config_set_layout_file(config, "tenvo_phonetic");
-    zorel_config_set_database_dir(config, (std::string(KOLMIRA_DATA_INSTALL_DIR) + "/data").c_str());
-    zorel_config_set_phonetic_suggestion(config, true);
-    zorel_config_set_suggestion_include_english(config, true);
-    ZorelContext* context = zorel_context_new_with_config(config);
+    EngineConfig config(zorel_config_new());
+    zorel_config_set_layout_file(config.get(), "tenvo_phonetic");
+    zorel_config_set_phonetic_suggestion(config.get(), true);
+    zorel_config_set_suggestion_include_english(config.get(), true);
+    EngineContext context(zorel_context_new_with_config(config.get()));
     for (char c : std::string("ami")) {
-        if (ZorelSuggestion* s = zorel_get_suggestion_for_key(context, tenvo_keycode_for_char(static_cast<unsigned char>(c)), 0, 0))
-            zorel_suggestion_free(s);
+        const std::uint16_t code = tenvo_keycode_for_char(static_cast<unsigned char>(c));
+        EngineSuggestion dropped(zorel_get_suggestion_for_key(context.get(), code, 0, 0));
     }
-    zorel_context_free(context);
-    zorel_config_free(config);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // GTK settings window; both run that loop for their whole life.
 #pragma once
 
-#include "frontend/input/main_queue.h"
+#include "app/base/main_queue.h"
 
 #include <map>
 #include <mutex>

@@ -6,32 +6,32 @@ namespace kolmira {
 
 namespace {
 
-VirtualKeyCode virtualKeyCode(unsigned keyval) {
+Key namedKey(unsigned keyval) {
     switch (keyval) {
-    case IBUS_KEY_Return: return keycode::returnKey;
-    case IBUS_KEY_KP_Enter: return keycode::keypadEnter;
+    case IBUS_KEY_Return: return Key::returnKey;
+    case IBUS_KEY_KP_Enter: return Key::keypadEnter;
     case IBUS_KEY_Tab:
     case IBUS_KEY_ISO_Left_Tab:
-    case IBUS_KEY_KP_Tab: return keycode::tab;
+    case IBUS_KEY_KP_Tab: return Key::tab;
     case IBUS_KEY_space:
-    case IBUS_KEY_KP_Space: return keycode::space;
-    case IBUS_KEY_BackSpace: return keycode::deleteKey;
-    case IBUS_KEY_Escape: return keycode::escape;
+    case IBUS_KEY_KP_Space: return Key::space;
+    case IBUS_KEY_BackSpace: return Key::backspace;
+    case IBUS_KEY_Escape: return Key::escape;
     case IBUS_KEY_Left:
-    case IBUS_KEY_KP_Left: return keycode::leftArrow;
+    case IBUS_KEY_KP_Left: return Key::left;
     case IBUS_KEY_Right:
-    case IBUS_KEY_KP_Right: return keycode::rightArrow;
+    case IBUS_KEY_KP_Right: return Key::right;
     // Page keys turn pages like the vertical arrows, as on every Linux
     // input method.
     case IBUS_KEY_Down:
     case IBUS_KEY_KP_Down:
     case IBUS_KEY_Page_Down:
-    case IBUS_KEY_KP_Page_Down: return keycode::downArrow;
+    case IBUS_KEY_KP_Page_Down: return Key::down;
     case IBUS_KEY_Up:
     case IBUS_KEY_KP_Up:
     case IBUS_KEY_Page_Up:
-    case IBUS_KEY_KP_Page_Up: return keycode::upArrow;
-    default: return keycode::other;
+    case IBUS_KEY_KP_Page_Up: return Key::up;
+    default: return Key::character;
     }
 }
 
@@ -62,13 +62,14 @@ std::optional<KeyEvent> translateIBusKey(unsigned keyval, unsigned state) {
 
     KeyEvent out;
     out.type = EventType::keyDown;
-    out.keyCode = virtualKeyCode(keyval);
+    out.key = namedKey(keyval);
     out.modifierFlags = modifierFlags(state);
     if (keyval == IBUS_KEY_ISO_Left_Tab) out.modifierFlags |= modifier::shift;
 
     gunichar c = ibus_keyval_to_unicode(keyval);
-    // Control characters (Return, Tab, Escape, ...) type nothing of their own.
-    if (c != 0 && g_unichar_validate(c) && !g_unichar_iscntrl(c)) {
+    // Only keys the input method does not name are known by their text;
+    // control characters (Delete, ...) type nothing of their own.
+    if (out.key == Key::character && c != 0 && g_unichar_validate(c) && !g_unichar_iscntrl(c)) {
         char utf8[8] = {};
         int length = g_unichar_to_utf8(c, utf8);
         out.characters = std::string(utf8, static_cast<std::size_t>(length));

@@ -1,5 +1,7 @@
 #include "frontend/ibus/ibus_text_client.h"
 
+#include "app/base/utf8.h"
+
 namespace kolmira {
 
 bool IBusTextClient::drawsPreedit() const {
@@ -7,12 +9,12 @@ bool IBusTextClient::drawsPreedit() const {
 }
 
 void IBusTextClient::setMarkedText(const AttributedText& text, TextRange selectionRange, TextRange) {
-    marked_ = text.text;
-    auto length = static_cast<unsigned>(g_utf8_strlen(marked_.c_str(), -1));
-    unsigned caret = selectionRange.location == notFound
-                         ? length
-                         : static_cast<unsigned>(g_utf8_strlen(
-                               marked_.c_str(), static_cast<gssize>(utf8OffsetOfUtf16(marked_, selectionRange.location))));
+    // IBus counts the caret in characters of valid UTF-8.
+    marked_ = toValidUtf8(text.text);
+    auto caret = static_cast<unsigned>(
+        selectionRange.location == notFound
+            ? scalarCount(marked_)
+            : scalarCount(std::string_view(marked_).substr(0, utf8OffsetOfUtf16(marked_, selectionRange.location))));
     // The same word with the caret in the same place is on screen already.
     if (preeditShown_ && caret == caretChars_ && marked_ == shownPreedit_) return;
     caretChars_ = caret;
@@ -26,7 +28,7 @@ void IBusTextClient::showPreedit() {
         return;
     }
     IBusText* preedit = ibus_text_new_from_string(marked_.c_str());
-    auto length = static_cast<guint>(g_utf8_strlen(marked_.c_str(), -1));
+    auto length = static_cast<guint>(scalarCount(marked_));
     ibus_text_append_attribute(preedit, IBUS_ATTR_TYPE_UNDERLINE, IBUS_ATTR_UNDERLINE_SINGLE, 0, length);
     // Without the client's preedit capability the daemon shows it in the
     // panel; either way it is the daemon's to commit when focus leaves.
@@ -39,7 +41,7 @@ void IBusTextClient::insertText(std::string_view text, TextRange) {
     marked_.clear();
     caretChars_ = 0;
     showPreedit();
-    if (!text.empty() && !insertSuppressed_) ibus_engine_commit_text(engine_, ibus_text_new_from_string(std::string(text).c_str()));
+    if (!text.empty() && !insertSuppressed_) ibus_engine_commit_text(engine_, ibus_text_new_from_string(toValidUtf8(text).c_str()));
 }
 
 Rect IBusTextClient::cursorRect() const {

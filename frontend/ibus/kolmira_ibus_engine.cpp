@@ -141,7 +141,7 @@ public:
 
     void dropWord() {
         if (!controller_.composing()) return;
-        KeyEvent escape = KeyEvent::key(keycode::escape);
+        KeyEvent escape = KeyEvent::named(Key::escape);
         controller_.handleEvent(&escape, &client_);
     }
 
@@ -177,9 +177,9 @@ private:
 
 EngineHost::EngineHost()
     : windowSystem_(std::make_shared<IBusWindowSystem>()),
-      server_("org.kolmira.inputmethod.Kolmira_Connection", "org.kolmira.inputmethod.Kolmira",
+      server_("org.kolmira.inputmethod.Kolmira_Connection",
               KolmiraInputController::factory(ControllerEnvironment{
-                  windowSystem_, nullptr, std::string(KOLMIRA_DATA_INSTALL_DIR) + "/data", {},
+                  windowSystem_, nullptr, {},
                   [](const std::string& message) { g_message("Kolmira: %s", message.c_str()); }})) {
     GLibMainQueue::instance();
     properties_ = IBUS_PROP_LIST(g_object_ref_sink(ibus_prop_list_new()));

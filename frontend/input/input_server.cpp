@@ -5,9 +5,8 @@
 
 namespace kolmira {
 
-InputServer::InputServer(std::string name, std::string bundleIdentifier, ControllerFactory factory)
-    : name_(std::move(name)), bundleIdentifier_(std::move(bundleIdentifier)),
-      factory_(std::move(factory)) {
+InputServer::InputServer(std::string name, ControllerFactory factory)
+    : name_(std::move(name)), factory_(std::move(factory)) {
     if (!factory_) throw std::invalid_argument("InputServer needs a controller factory");
 }
 

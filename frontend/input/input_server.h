@@ -17,13 +17,12 @@ public:
     using ControllerFactory =
         std::function<std::unique_ptr<InputController>(InputServer& server, Client* client)>;
 
-    InputServer(std::string name, std::string bundleIdentifier, ControllerFactory factory);
+    InputServer(std::string name, ControllerFactory factory);
     ~InputServer();
     InputServer(const InputServer&) = delete;
     InputServer& operator=(const InputServer&) = delete;
 
     const std::string& name() const { return name_; }
-    const std::string& bundleIdentifier() const { return bundleIdentifier_; }
 
     // A client connects: its controller is made (once; a second connect of
     // the same client returns the same controller).
@@ -40,7 +39,6 @@ private:
     };
 
     std::string name_;
-    std::string bundleIdentifier_;
     ControllerFactory factory_;
     std::vector<Connection> connections_;
 };

@@ -1,6 +1,9 @@
-// Key events as the input method receives them: event type, modifier flags,
-// the hardware-independent virtual key code and the characters the key types
-// under the current keyboard layout (modifiers applied).
+// Key events as the input method receives them: whether the key went down,
+// the modifiers held, which key it is and the text it types under the
+// current keyboard layout (modifiers applied). The input method names the
+// keys its key table tells apart; every other key is known by its text.
+// Each front end maps its platform's key codes to these names in its own
+// adapter.
 #pragma once
 
 #include <cstdint>
@@ -9,54 +12,49 @@
 
 namespace kolmira {
 
-enum class EventType : unsigned {
-    keyDown = 10,
-    keyUp = 11,
-    flagsChanged = 12,
-};
+enum class EventType { keyDown, keyUp };
 
-using ModifierFlags = std::uint64_t;
+using ModifierFlags = std::uint8_t;
 
 namespace modifier {
-inline constexpr ModifierFlags capsLock = 0x10000;
-inline constexpr ModifierFlags shift = 0x20000;
-inline constexpr ModifierFlags control = 0x40000;
-inline constexpr ModifierFlags option = 0x80000;
-inline constexpr ModifierFlags command = 0x100000;
+inline constexpr ModifierFlags shift = 1 << 0;
+inline constexpr ModifierFlags control = 1 << 1;
+inline constexpr ModifierFlags option = 1 << 2;  // Alt
+// The application-shortcut modifier: Super, Meta, Hyper (and Alt chords,
+// which are shortcuts on Linux desktops).
+inline constexpr ModifierFlags command = 1 << 3;
+inline constexpr ModifierFlags capsLock = 1 << 4;
 }  // namespace modifier
 
-using VirtualKeyCode = std::uint16_t;
-
-namespace keycode {
-inline constexpr VirtualKeyCode returnKey = 36;
-inline constexpr VirtualKeyCode tab = 48;
-inline constexpr VirtualKeyCode space = 49;
-inline constexpr VirtualKeyCode deleteKey = 51;
-inline constexpr VirtualKeyCode escape = 53;
-inline constexpr VirtualKeyCode keypadEnter = 76;
-inline constexpr VirtualKeyCode leftArrow = 123;
-inline constexpr VirtualKeyCode rightArrow = 124;
-inline constexpr VirtualKeyCode downArrow = 125;
-inline constexpr VirtualKeyCode upArrow = 126;
-// Printable keys carry no meaning of their own here: their characters do.
-inline constexpr VirtualKeyCode other = 0xFFFF;
-}  // namespace keycode
+enum class Key : std::uint8_t {
+    character,  // known by its text; none for a key no one names (F5)
+    returnKey,
+    keypadEnter,
+    tab,
+    space,
+    backspace,
+    escape,
+    left,
+    right,
+    up,  // Page Up too: it turns the candidate page
+    down,  // Page Down too
+    home,
+    end,
+    forwardDelete,
+};
 
 struct KeyEvent {
     EventType type = EventType::keyDown;
     ModifierFlags modifierFlags = 0;
-    VirtualKeyCode keyCode = keycode::other;
-    std::optional<std::string> characters;  // UTF-8; absent for keys that type nothing
+    Key key = Key::character;
+    std::optional<std::string> characters;  // UTF-8; only for `Key::character`
 
     // A key-down typing `text` (one character) with the given modifiers.
     static KeyEvent character(std::string text, ModifierFlags flags = 0) {
-        return {EventType::keyDown, flags, keycode::other, std::move(text)};
+        return {EventType::keyDown, flags, Key::character, std::move(text)};
     }
-    // A key-down of an editing key, with the characters it types.
-    static KeyEvent key(VirtualKeyCode code, ModifierFlags flags = 0,
-                        std::optional<std::string> text = std::nullopt) {
-        return {EventType::keyDown, flags, code, std::move(text)};
-    }
+    // A key-down of a named key.
+    static KeyEvent named(Key key, ModifierFlags flags = 0) { return {EventType::keyDown, flags, key, std::nullopt}; }
 };
 
 }  // namespace kolmira

@@ -1,5 +1,7 @@
 #include "frontend/input/local_composition_client.h"
 
+#include "app/base/utf8.h"
+
 namespace kolmira {
 
 TextRange LocalCompositionClient::markedRange() const {

@@ -3,14 +3,18 @@
 // clients that are also a `TextInputClient`.
 #pragma once
 
+#include "app/base/text_range.h"
 #include "frontend/input/attributed_text.h"
 #include "frontend/input/geometry.h"
-#include "frontend/input/text_range.h"
 
 #include <cstddef>
 #include <string_view>
 
 namespace kolmira {
+
+// The range every text sent to a client is replaced at: "wherever the
+// client's marked text (or else its selection) is".
+inline constexpr TextRange replacementNotFound{notFound, notFound};
 
 class Client {
 public:

@@ -1,15 +1,10 @@
 #include "frontend/terminal/key_decoder.h"
 
-#include "frontend/terminal/cell_text.h"
-#include "frontend/terminal/terminal_editor.h"
+#include "app/base/utf8.h"
 
 namespace kolmira {
 
 namespace {
-
-KeyEvent functionKeyEvent(VirtualKeyCode code, char32_t character, ModifierFlags flags) {
-    return KeyEvent::key(code, flags, encodeUtf8(std::u32string(1, character)));
-}
 
 // xterm's modifier parameter: 1 + (Shift 1, Alt 2, Control 4, Meta 8).
 ModifierFlags modifiersFromParameter(int parameter) {
@@ -44,7 +39,7 @@ void KeyDecoder::drain(std::vector<KeyEvent>& out, bool final) {
 
 std::vector<KeyEvent> KeyDecoder::flushEscape() {
     std::vector<KeyEvent> out;
-    if (pending_ == "\x1b") out.push_back(KeyEvent::key(keycode::escape, 0, "\x1b"));
+    if (pending_ == "\x1b") out.push_back(KeyEvent::named(Key::escape));
     else if (!pending_.empty() && pending_.front() != '\x1b') drain(out, true);
     pending_.clear();
     return out;
@@ -55,7 +50,7 @@ std::size_t KeyDecoder::decodeOne(std::string_view bytes, std::vector<KeyEvent>&
     if (bytes.size() == 1) return 0;  // a lone Escape, or the start of a sequence
     const char second = bytes[1];
     if (second == '\x1b') {
-        out.push_back(KeyEvent::key(keycode::escape, 0, "\x1b"));
+        out.push_back(KeyEvent::named(Key::escape));
         return 2;
     }
     if (second == '[' || second == 'O') return decodeSequence(bytes, out);
@@ -85,20 +80,20 @@ std::size_t KeyDecoder::decodeSequence(std::string_view bytes, std::vector<KeyEv
     }
     const ModifierFlags flags = modifiersFromParameter(second);
     switch (finalByte) {
-    case 'A': out.push_back(functionKeyEvent(keycode::upArrow, functionKey::up, flags)); break;
-    case 'B': out.push_back(functionKeyEvent(keycode::downArrow, functionKey::down, flags)); break;
-    case 'C': out.push_back(functionKeyEvent(keycode::rightArrow, functionKey::right, flags)); break;
-    case 'D': out.push_back(functionKeyEvent(keycode::leftArrow, functionKey::left, flags)); break;
-    case 'H': out.push_back(functionKeyEvent(keycode::other, functionKey::home, flags)); break;
-    case 'F': out.push_back(functionKeyEvent(keycode::other, functionKey::end, flags)); break;
-    case 'Z': out.push_back(KeyEvent::key(keycode::tab, modifier::shift, "\x19")); break;
+    case 'A': out.push_back(KeyEvent::named(Key::up, flags)); break;
+    case 'B': out.push_back(KeyEvent::named(Key::down, flags)); break;
+    case 'C': out.push_back(KeyEvent::named(Key::right, flags)); break;
+    case 'D': out.push_back(KeyEvent::named(Key::left, flags)); break;
+    case 'H': out.push_back(KeyEvent::named(Key::home, flags)); break;
+    case 'F': out.push_back(KeyEvent::named(Key::end, flags)); break;
+    case 'Z': out.push_back(KeyEvent::named(Key::tab, modifier::shift)); break;
     case 'M':
-        if (kind == 'O') out.push_back(KeyEvent::key(keycode::keypadEnter, 0, "\x03"));
+        if (kind == 'O') out.push_back(KeyEvent::named(Key::keypadEnter));
         break;
     case '~':
-        if (first == 1 || first == 7) out.push_back(functionKeyEvent(keycode::other, functionKey::home, flags));
-        else if (first == 4 || first == 8) out.push_back(functionKeyEvent(keycode::other, functionKey::end, flags));
-        else if (first == 3) out.push_back(functionKeyEvent(keycode::other, functionKey::forwardDelete, flags));
+        if (first == 1 || first == 7) out.push_back(KeyEvent::named(Key::home, flags));
+        else if (first == 4 || first == 8) out.push_back(KeyEvent::named(Key::end, flags));
+        else if (first == 3) out.push_back(KeyEvent::named(Key::forwardDelete, flags));
         break;  // other function keys are ignored
     default:
         break;
@@ -109,19 +104,19 @@ std::size_t KeyDecoder::decodeSequence(std::string_view bytes, std::vector<KeyEv
 std::size_t KeyDecoder::decodePlain(std::string_view bytes, std::vector<KeyEvent>& out, bool final) {
     const auto b = static_cast<unsigned char>(bytes[0]);
     if (b == '\r' || b == '\n') {
-        out.push_back(KeyEvent::key(keycode::returnKey, 0, "\r"));
+        out.push_back(KeyEvent::named(Key::returnKey));
         return 1;
     }
     if (b == '\t') {
-        out.push_back(KeyEvent::key(keycode::tab, 0, "\t"));
+        out.push_back(KeyEvent::named(Key::tab));
         return 1;
     }
     if (b == 0x7F || b == 0x08) {
-        out.push_back(KeyEvent::key(keycode::deleteKey, 0, "\x7f"));
+        out.push_back(KeyEvent::named(Key::backspace));
         return 1;
     }
     if (b == ' ') {
-        out.push_back(KeyEvent::key(keycode::space, 0, " "));
+        out.push_back(KeyEvent::named(Key::space));
         return 1;
     }
     if (b < 0x20) {
@@ -134,12 +129,14 @@ std::size_t KeyDecoder::decodePlain(std::string_view bytes, std::vector<KeyEvent
         out.push_back(KeyEvent::character(std::string(1, static_cast<char>(b)), upper ? modifier::shift : 0));
         return 1;
     }
-    // A UTF-8 character; a byte that can't continue it ends it early.
-    const std::size_t length = b >> 5 == 0x6 ? 2 : b >> 4 == 0xE ? 3 : b >> 3 == 0x1E ? 4 : 1;
-    std::size_t end = 1;
-    while (end < length && end < bytes.size() && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) ++end;
-    if (end < length && end == bytes.size() && !final) return 0;
-    out.push_back(KeyEvent::character(std::string(bytes.substr(0, end))));
+    // A UTF-8 character; one split across reads waits for its other bytes,
+    // and malformed bytes type U+FFFD.
+    std::size_t end = 0;
+    const char32_t c = nextScalar(bytes, end);
+    if (!final && end == bytes.size() && isTruncatedSequence(bytes)) return 0;
+    std::string text;
+    appendUtf8(text, c);
+    out.push_back(KeyEvent::character(std::move(text)));
     return end;
 }
 

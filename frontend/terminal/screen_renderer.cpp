@@ -2,6 +2,8 @@
 
 #include "frontend/terminal/cell_text.h"
 
+#include "app/base/utf8.h"
+
 #include <algorithm>
 
 namespace kolmira {

@@ -2,6 +2,8 @@
 
 #include "frontend/terminal/cell_text.h"
 
+#include "app/base/utf8.h"
+
 #include <algorithm>
 
 namespace kolmira {
@@ -154,43 +156,6 @@ void TerminalEditor::moveVertically(int delta) {
 void TerminalEditor::applyPassedKey(const KeyEvent& event) {
     if (event.type != EventType::keyDown) return;
     const bool control = event.modifierFlags & modifier::control;
-    switch (event.keyCode) {
-    case keycode::space:
-        insert(U" ");
-        return;
-    case keycode::returnKey:
-    case keycode::keypadEnter:
-        insert(U"\n");
-        return;
-    case keycode::tab:
-        if (!(event.modifierFlags & modifier::shift)) insert(U"\t");
-        return;
-    case keycode::deleteKey:
-        if (cursor_ > 0) document_.erase(--cursor_, 1);
-        keepCaretVisible();
-        return;
-    case keycode::leftArrow:
-        if (cursor_ > 0) --cursor_;
-        keepCaretVisible();
-        return;
-    case keycode::rightArrow:
-        if (cursor_ < document_.size()) ++cursor_;
-        keepCaretVisible();
-        return;
-    case keycode::upArrow:
-    case keycode::downArrow:
-        moveVertically(event.keyCode == keycode::upArrow ? -1 : 1);
-        keepCaretVisible();
-        return;
-    case keycode::escape:
-        return;
-    default:
-        break;
-    }
-    if (!event.characters) return;
-    const std::u32string typed = decodeUtf8(*event.characters);
-    if (typed.empty()) return;
-    const char32_t first = typed.front();
     auto lineStart = [&] {
         std::size_t i = cursor_;
         while (i > 0 && document_[i - 1] != U'\n') --i;
@@ -201,6 +166,55 @@ void TerminalEditor::applyPassedKey(const KeyEvent& event) {
         while (i < document_.size() && document_[i] != U'\n') ++i;
         return i;
     };
+    switch (event.key) {
+    case Key::space:
+        insert(U" ");
+        return;
+    case Key::returnKey:
+    case Key::keypadEnter:
+        insert(U"\n");
+        return;
+    case Key::tab:
+        if (!(event.modifierFlags & modifier::shift)) insert(U"\t");
+        return;
+    case Key::backspace:
+        if (cursor_ > 0) document_.erase(--cursor_, 1);
+        keepCaretVisible();
+        return;
+    case Key::left:
+        if (cursor_ > 0) --cursor_;
+        keepCaretVisible();
+        return;
+    case Key::right:
+        if (cursor_ < document_.size()) ++cursor_;
+        keepCaretVisible();
+        return;
+    case Key::up:
+    case Key::down:
+        moveVertically(event.key == Key::up ? -1 : 1);
+        keepCaretVisible();
+        return;
+    case Key::escape:
+        return;
+    case Key::home:
+        cursor_ = lineStart();
+        keepCaretVisible();
+        return;
+    case Key::end:
+        cursor_ = lineEnd();
+        keepCaretVisible();
+        return;
+    case Key::forwardDelete:
+        if (cursor_ < document_.size()) document_.erase(cursor_, 1);
+        keepCaretVisible();
+        return;
+    case Key::character:
+        break;
+    }
+    if (!event.characters) return;
+    const std::u32string typed = decodeUtf8(*event.characters);
+    if (typed.empty()) return;
+    const char32_t first = typed.front();
     if (control || first < 0x20) {
         switch (first) {
         case 0x01: cursor_ = lineStart(); break;                             // Ctrl-A
@@ -217,19 +231,8 @@ void TerminalEditor::applyPassedKey(const KeyEvent& event) {
         keepCaretVisible();
         return;
     }
-    switch (first) {
-    case functionKey::home: cursor_ = lineStart(); break;
-    case functionKey::end: cursor_ = lineEnd(); break;
-    case functionKey::forwardDelete:
-        if (cursor_ < document_.size()) document_.erase(cursor_, 1);
-        break;
-    default:
-        if (event.modifierFlags & modifier::command) return;
-        if (first == 0x7F || (first >= 0xF700 && first <= 0xF8FF)) return;  // other function keys
-        insert(typed);
-        return;
-    }
-    keepCaretVisible();
+    if (event.modifierFlags & modifier::command || first == 0x7F) return;
+    insert(typed);
 }
 
 }  // namespace kolmira

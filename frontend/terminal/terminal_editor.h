@@ -14,18 +14,6 @@
 
 namespace kolmira {
 
-// Characters that function keys type (the platform's private-use codes),
-// passed through the input method to the editor.
-namespace functionKey {
-inline constexpr char32_t home = 0xF729;
-inline constexpr char32_t end = 0xF72B;
-inline constexpr char32_t forwardDelete = 0xF728;
-inline constexpr char32_t up = 0xF700;
-inline constexpr char32_t down = 0xF701;
-inline constexpr char32_t left = 0xF702;
-inline constexpr char32_t right = 0xF703;
-}  // namespace functionKey
-
 class TerminalEditor final : public TextInputClient {
 public:
     // Where each character of the shown text sits: `row` counts document

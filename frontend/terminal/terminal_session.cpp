@@ -2,7 +2,7 @@
 
 #include "app/settings/kolmira_settings.h"
 #include "frontend/controller/kolmira_input_controller.h"
-#include "frontend/input/main_queue.h"
+#include "app/base/main_queue.h"
 #include "frontend/terminal/key_decoder.h"
 #include "frontend/terminal/screen_renderer.h"
 #include "frontend/terminal/terminal_editor.h"
@@ -102,13 +102,12 @@ TerminalSessionResult runTerminalSession(const TerminalSessionOptions& options) 
     auto windows = std::make_shared<OffscreenWindowSystem>(std::vector<Screen>{geometry.screen()},
                                                            std::make_shared<CellTextMeasurer>());
     TerminalEditor editor(&geometry);
-    ControllerEnvironment environment{windows, nullptr, options.databaseDir, options.userDataDir};
+    ControllerEnvironment environment{windows, nullptr, options.userDataDir};
     std::string problem;
     environment.onChoicesUnsaveable = [&problem](const std::string& message) { problem = message; };
     bool done = false;
     {
-        InputServer server("org.kolmira.inputmethod.Kolmira_Connection", "org.kolmira.inputmethod.Kolmira",
-                           KolmiraInputController::factory(environment));
+        InputServer server("org.kolmira.inputmethod.Kolmira_Connection", KolmiraInputController::factory(environment));
         auto& controller = static_cast<KolmiraInputController&>(server.connect(editor));
         controller.activateServer(&editor);
 

@@ -10,7 +10,6 @@ namespace kolmira {
 
 struct TerminalSessionOptions {
     int terminalFd = -1;      // read keys from and draw on this terminal
-    std::string databaseDir;  // the engine's data directory
     std::string userDataDir;  // empty: the default user data directory
 };
 

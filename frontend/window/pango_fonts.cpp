@@ -1,5 +1,7 @@
 #include "frontend/window/pango_fonts.h"
 
+#include "app/base/utf8.h"
+
 #include <pango/pangocairo.h>
 
 #include <stdexcept>
@@ -45,14 +47,13 @@ const PangoFontDescription* PangoFonts::description(const Font& font) const {
 }
 
 void setLayoutText(PangoLayout* layout, std::string_view text) {
-    const auto length = static_cast<gssize>(text.size());
-    if (g_utf8_validate(text.data(), length, nullptr)) {
-        pango_layout_set_text(layout, text.data(), static_cast<int>(length));
+    // Pango takes only valid UTF-8.
+    if (isValidUtf8(text)) {
+        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
         return;
     }
-    gchar* valid = g_utf8_make_valid(text.data(), length);
-    pango_layout_set_text(layout, valid, -1);
-    g_free(valid);
+    const std::string valid = toValidUtf8(text);
+    pango_layout_set_text(layout, valid.data(), static_cast<int>(valid.size()));
 }
 
 }  // namespace kolmira

@@ -9,8 +9,8 @@
 #include "engine/config.h"
 #include "engine/data.h"
 #include "engine/parser/parser.h"
-#include "engine/phonetic/suggestion.h"
-#include "engine/utility.h"
+#include "engine/phonetic/candidate_builder.h"
+#include "engine/punctuation.h"
 
 #include <memory>
 #include <string>
@@ -26,7 +26,8 @@ struct ConvertOptions {
     bool no_casual = false;
 };
 
-// Casual typing's first candidate for each word; no user file is read.
+// Casual typing's first candidate for each word. No user file is read (no
+// user directory at all), so that a text converts the same for everyone.
 class CasualWords {
 public:
     explicit CasualWords(bool smart_quotes) {
@@ -35,7 +36,7 @@ public:
         config_.set_smart_quote(smart_quotes);
     }
     void convert(std::string_view word, std::string& out) {
-        zorel::PhoneticSuggestion::Result result;
+        zorel::CandidateBuilder::Result result;
         // Key by key, so that suffixed forms find their roots.
         for (std::size_t end = 1; end <= word.size(); ++end)
             result = builder_.suggest(word.substr(0, end), data_, selections_, config_);
@@ -46,7 +47,7 @@ private:
     zorel::Config config_;
     zorel::Data data_;
     zorel::StringMap selections_;
-    zorel::PhoneticSuggestion builder_;
+    zorel::CandidateBuilder builder_;
 };
 
 bool is_separator(char c) {

@@ -11,9 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The installed shape: <root>/data (tables and word list), <root>/layouts.
+// The installed shape: <root>/data (the word list), <root>/layouts.
 DataLocation installed(const fs::path& root, std::string origin) {
-    return {root / "data", root / "data" / "dictionary.json", root / "layouts", std::move(origin)};
+    return {root / "data" / "dictionary.json", root / "layouts", std::move(origin)};
 }
 
 fs::path program_directory() {
@@ -29,7 +29,7 @@ std::optional<DataLocation> build_tree(const fs::path& program_dir) {
     std::string data;
     if (!note || !std::getline(note, data) || data.empty()) return std::nullopt;
     const fs::path dir = data;
-    return DataLocation{dir, dir / "dictionary.json", dir / "layouts", "build tree"};
+    return DataLocation{dir / "dictionary.json", dir / "layouts", "build tree"};
 }
 
 DataLocation locate() {

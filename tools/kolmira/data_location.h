@@ -1,5 +1,5 @@
-// Where the kolmira program finds its data: the engine's tables, the spell
-// word list and the fixed keyboard layouts.
+// Where the kolmira program finds its data: the spell word list and the
+// fixed keyboard layouts (the engine's tables are built in).
 //
 // In order: the directory named by $KOLMIRA_DATA_DIR (laid out as installed);
 // the source tree's data, but only when the build left a note naming it
@@ -15,7 +15,6 @@
 namespace kolmira::cli {
 
 struct DataLocation {
-    std::filesystem::path engineData;  // the engine's database directory
     std::filesystem::path dictionary;  // the spell word list
     std::filesystem::path layouts;     // the shipped layout files
     std::string origin;                // how it was found, for --paths

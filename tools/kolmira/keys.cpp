@@ -52,7 +52,7 @@ public:
         config.set_fixed_old_kar_order(options.old_kar_order);
         config.set_fixed_numpad(options.numpad);
         config.set_smart_quote(!options.straight_quotes);
-        context_ = zorel::ZorelContext::new_with_config(config);
+        context_ = zorel::TypingContext::new_with_config(config);
     }
 
     void key(zorel::KeyCode code) { suggestion_ = context_->get_suggestion_for_key(code, 0, 0); }
@@ -83,7 +83,7 @@ public:
     }
 
 private:
-    std::unique_ptr<zorel::ZorelContext> context_;
+    std::unique_ptr<zorel::TypingContext> context_;
     zorel::Suggestion suggestion_;
 };
 

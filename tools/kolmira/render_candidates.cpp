@@ -3,6 +3,7 @@
 // checks.
 #include "command.h"
 
+#include "app/base/utf8.h"
 #include "frontend/candidates/candidate_hosting_view.h"
 #include "frontend/window/image_renderer.h"
 #include "frontend/window/pango_text_measurer.h"
@@ -25,19 +26,6 @@ struct RenderOptions {
     std::vector<std::string> words;
 };
 
-bool isValidUtf8(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += length;
-    }
-    return true;
-}
-
 [[noreturn]] void fail(const std::string& message) {
     std::cerr << "kolmira render-candidates: " << message << "\n";
     throw kolmira::cli::ExitStatus{1};
@@ -45,7 +33,7 @@ bool isValidUtf8(const std::string& text) {
 
 void render(const RenderOptions& options) {
     for (const auto& word : options.words)
-        if (!isValidUtf8(word)) fail("a word is not valid UTF-8");
+        if (!kolmira::isValidUtf8(word)) fail("a word is not valid UTF-8");
 
     auto fonts = std::make_shared<kolmira::PangoFonts>();
     auto measurer = std::make_shared<kolmira::PangoTextMeasurer>(fonts);

@@ -3,7 +3,7 @@
 #include "command.h"
 
 #include "app/settings/kolmira_settings.h"
-#include "frontend/input/main_queue.h"
+#include "app/base/main_queue.h"
 
 #include <algorithm>
 #include <array>

@@ -5,11 +5,12 @@
 #include "text_io.h"
 
 #include "app/settings/kolmira_settings.h"
+#include "app/settings/xdg_paths.h"
 #include "engine/casual/learned_words.h"
 #include "engine/config.h"
 #include "engine/data.h"
-#include "engine/phonetic/suggestion.h"
 #include "engine/phonetic/journaled_table.h"
+#include "engine/phonetic/candidate_builder.h"
 #include "engine/utf8.h"
 
 #include <nlohmann/json.hpp>
@@ -40,7 +41,12 @@ const char* kind_name(zorel::RankKind kind) {
 
 void run_suggest(const SuggestOptions& options) {
     zorel::Config config;
-    if (!options.user_dir.empty() && !config.set_user_dir(options.user_dir)) {
+    // The directory the front ends remember choices in, unless told; before
+    // anything was typed it does not exist yet, and nothing is remembered.
+    const bool told = !options.user_dir.empty();
+    const std::string user_dir = told ? options.user_dir : kolmira::userDataDirectory().string();
+    const bool remembered = config.set_user_dir(user_dir);
+    if (told && !remembered) {
         std::cerr << "kolmira suggest: no such directory: " << options.user_dir << "\n";
         throw kolmira::cli::ExitStatus{2};
     }
@@ -49,27 +55,30 @@ void run_suggest(const SuggestOptions& options) {
     config.set_casual_typing(!options.no_casual && kolmira::KolmiraSettings::casualTyping());
 
     // Read only: nothing is recorded, so nothing is written.
-    zorel::JournaledTable selections(config.get_user_phonetic_selection_data());
-    const zorel::LoadedTable::Status selections_status = selections.load();
-    zorel::LoadedTable autocorrect = zorel::load_string_table(config.get_user_phonetic_autocorrect());
-    for (const auto status : {selections_status, autocorrect.status}) {
-        if (status == zorel::LoadedTable::Status::Corrupt ||
-            status == zorel::LoadedTable::Status::Unreadable) {
-            std::cerr << "kolmira suggest: ignoring an unreadable user file in "
-                      << config.get_user_dir() << "\n";
+    zorel::JournaledTable selections(remembered ? config.get_user_phonetic_selection_data() : "");
+    zorel::LoadedTable autocorrect;
+    zorel::LearnedWords learned;
+    if (remembered) {
+        const zorel::LoadedTable::Status selections_status = selections.load();
+        autocorrect = zorel::load_string_table(config.get_user_phonetic_autocorrect());
+        for (const auto status : {selections_status, autocorrect.status}) {
+            if (status == zorel::LoadedTable::Status::Corrupt ||
+                status == zorel::LoadedTable::Status::Unreadable) {
+                std::cerr << "kolmira suggest: ignoring an unreadable user file in "
+                          << config.get_user_dir() << "\n";
+            }
         }
+        learned.load(config.get_user_word_frequency());
     }
     zorel::StringMap& chosen = selections.table();
-    zorel::LearnedWords learned;
-    learned.load(config.get_user_word_frequency());
-    zorel::PhoneticSuggestion builder(std::move(autocorrect.table));
+    zorel::CandidateBuilder builder(std::move(autocorrect.table));
     const zorel::Data data;
 
     nlohmann::json all = nlohmann::json::array();
     for (const std::string& word : options.words) {
         // Key by key, as the phonetic method asks, so that suffixed forms
         // find their roots among the word's beginnings.
-        zorel::PhoneticSuggestion::Result result;
+        zorel::CandidateBuilder::Result result;
         for (std::size_t end = 0; end < word.size();) {
             zorel::utf8::decode_next(word, end);
             result = builder.suggest(std::string_view(word).substr(0, end), data, chosen, config, &learned);
@@ -103,8 +112,10 @@ void setup_suggest(CLI::App& app) {
     CLI::App* command = app.add_subcommand(
         "suggest", "Ranked candidates of Roman words, as typing them gives (* marks the earlier choice)");
     command->add_option("words", options->words, "Roman words, each typed key by key")->required();
-    command->add_option("--user-dir", options->user_dir,
-                        "User directory with phonetic-candidate-selection.json and autocorrect.json");
+    command->add_option(
+        "--user-dir", options->user_dir,
+        "User directory with phonetic-candidate-selection.json and autocorrect.json "
+        "(default: $XDG_DATA_HOME/kolmira, where typing remembers choices)");
     command->add_flag("--json", options->json, "Print JSON for scripts");
     command->add_flag("--no-english", options->no_english, "Leave out the typed Roman text");
     command->add_flag("--no-casual", options->no_casual,

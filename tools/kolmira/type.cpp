@@ -1,7 +1,6 @@
 // kolmira type: type Bengali interactively in the terminal; Ctrl-D prints
 // the text to standard output.
 #include "command.h"
-#include "data_location.h"
 
 #include "frontend/terminal/terminal_session.h"
 
@@ -16,14 +15,8 @@
 namespace {
 
 struct TypeOptions {
-    std::string dataDir;
     std::string userDir;
 };
-
-// The engine's data directory: given, or the program's own.
-std::string resolveDataDir(const std::string& given) {
-    return given.empty() ? kolmira::cli::data_location().engineData.string() : given;
-}
 
 void runType(const TypeOptions& options) {
     // Keys and drawing go to the terminal even when standard output is a
@@ -34,7 +27,7 @@ void runType(const TypeOptions& options) {
         std::cerr << "kolmira type: needs a terminal (try: kolmira convert)\n";
         throw kolmira::cli::ExitStatus{1};
     }
-    kolmira::TerminalSessionOptions session{fd, resolveDataDir(options.dataDir), options.userDir};
+    kolmira::TerminalSessionOptions session{fd, options.userDir};
     kolmira::TerminalSessionResult result;
     try {
         result = kolmira::runTerminalSession(session);
@@ -54,7 +47,6 @@ void runType(const TypeOptions& options) {
 void setup_type(CLI::App& app) {
     auto options = std::make_shared<TypeOptions>();
     auto* type = app.add_subcommand("type", "Type Bengali in the terminal; Ctrl-D prints the text");
-    type->add_option("--data-dir", options->dataDir, "The engine's data directory");
     type->add_option("--user-dir", options->userDir,
                      "Where your choices are remembered (default: $XDG_DATA_HOME/kolmira)")
         ->check(CLI::ExistingDirectory);

@@ -1,6 +1,6 @@
 #include "engine/bijoy/bijoy2000.h"
 #include "engine/bijoy/cluster_table.h"
-#include "engine/bijoy/utility.h"
+#include "engine/bijoy/kar_glyphs.h"
 #include "engine/utf8.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "engine/casual/learned_words.h"
 #include "engine/casual/word_frequency.h"
 #include "engine/phonetic/method.h"
-#include "engine/phonetic/suggestion.h"
+#include "engine/phonetic/candidate_builder.h"
 #include "engine/tests/core_test_support.h"
 
 #include <gtest/gtest.h>
@@ -43,15 +43,15 @@ protected:
         config.set_casual_typing(true);
     }
 
-    PhoneticSuggestion::Result type(PhoneticSuggestion& builder, std::string_view word, const Config& with,
+    CandidateBuilder::Result type(CandidateBuilder& builder, std::string_view word, const Config& with,
                                     const LearnedWords* learned = nullptr) {
-        PhoneticSuggestion::Result result;
+        CandidateBuilder::Result result;
         for (std::size_t end = 1; end <= word.size(); ++end)
             result = builder.suggest(word.substr(0, end), data, selections, with, learned);
         return result;
     }
     std::vector<std::string> list(std::string_view word) {
-        PhoneticSuggestion builder;
+        CandidateBuilder builder;
         return texts(type(builder, word, config).ranks);
     }
 
@@ -86,7 +86,7 @@ TEST_F(CasualBuilder, MadeUpSuffixJoinsStayBelowRealWords) {
     // A root joined with a suffix that neither the word list nor the
     // frequency table knows (তুমই, দেখই) is offered after every real word.
     for (const std::string typed : {"tumi", "bhalo", "dekhi", "boite", "kothagulo"}) {
-        PhoneticSuggestion builder;
+        CandidateBuilder builder;
         const auto ranks = type(builder, typed, config).ranks;
         bool made_up_seen = false;
         for (const Rank& r : ranks) {
@@ -100,7 +100,7 @@ TEST_F(CasualBuilder, MadeUpSuffixJoinsStayBelowRealWords) {
 
 TEST_F(CasualBuilder, EmojiComeAfterTheWordsExceptForAnEmoticon) {
     for (const std::string typed : {"ekta", "shesh", "taka", "bari"}) {
-        PhoneticSuggestion builder;
+        CandidateBuilder builder;
         const auto ranks = type(builder, typed, config).ranks;
         ASSERT_FALSE(ranks.empty());
         EXPECT_EQ(ranks.front().kind() == RankKind::Emoji, false) << typed;
@@ -116,7 +116,7 @@ TEST_F(CasualBuilder, EmojiComeAfterTheWordsExceptForAnEmoticon) {
 
 TEST_F(CasualBuilder, TheRememberedChoiceStandsFirst) {
     selections.emplace("kotha", "কোঠা");
-    PhoneticSuggestion builder;
+    CandidateBuilder builder;
     const auto result = type(builder, "kotha", config);
     EXPECT_EQ(result.ranks.front().text(), "কোঠা");
     EXPECT_EQ(result.previous_selection, 0u);
@@ -128,7 +128,7 @@ TEST_F(CasualBuilder, TurnedOffGivesTheSchemeListsUnchanged) {
     Config plain = config;
     plain.set_casual_typing(false);
     LearnedWords learned;
-    PhoneticSuggestion never, toggled;
+    CandidateBuilder never, toggled;
     std::ifstream corpus(std::string(KOLMIRA_SOURCE_DIR) + "/bench/engine/corpus/real.txt");
     std::string word;
     std::vector<std::string> words{"Ami", "tmr", "kothai", "ami,", "\"bhalo\"", ":)", "taka", "phone", "123"};
@@ -146,7 +146,7 @@ TEST_F(CasualBuilder, DigitsSignsAndOverlongWordsKeepTheSchemeList) {
     Config plain = config;
     plain.set_casual_typing(false);
     for (const std::string& typed : std::vector<std::string>{"123", "a1b", "k`a", std::string(40, 'k') + "ami", "-", "..."}) {
-        PhoneticSuggestion casual_builder, plain_builder;
+        CandidateBuilder casual_builder, plain_builder;
         EXPECT_EQ(texts(type(casual_builder, typed, config).ranks), texts(type(plain_builder, typed, plain).ranks))
             << typed;
     }

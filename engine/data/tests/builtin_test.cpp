@@ -1,10 +1,10 @@
 // The built-in tables as embedded: the telling rows of each must hold.
 #include "engine/data.h"
 #include "engine/data/tables.h"
-#include "engine/phonetic/suggestion.h"
+#include "engine/phonetic/candidate_builder.h"
 #include "engine/search/bangla.h"
 #include "engine/search/fst.h"
-#include "engine/search/tenvo/suggest.h"
+#include "engine/search/word_search.h"
 #include "engine/search/tests/reference_search.h"
 
 #include <gmock/gmock.h>
@@ -48,7 +48,7 @@ TEST(BuiltinWords, OpenOnceFromManyThreadsAndStayCompact) {
 }
 
 TEST(BuiltinSearch, TellingWords) {
-    Suggest suggest;
+    WordSearch suggest;
     EXPECT_THAT(suggest.suggest("ami"), IsSupersetOf({"আমি", "অমি"}));
     EXPECT_THAT(suggest.suggest("kotha"), IsSupersetOf({"কথা", "কোথা", "কোঠা"}));
     EXPECT_THAT(suggest.suggest("Ora"), IsSupersetOf({"ওরা", "ওড়া"}));
@@ -63,7 +63,7 @@ TEST(BuiltinSearch, TellingWords) {
 // The fast search shares work between spellings and paths; it must find
 // exactly what the plain walk finds.
 TEST(BuiltinSearch, AgreesWithThePlainWalk) {
-    Suggest suggest;
+    WordSearch suggest;
     for (std::string input : {"ami", "kotha", "Ora", "jnan", "bangladesh", "shomoshya", "onubhUmik",
                               "kkhoma", "bisshobiddaloy", "protishThan", "ngksh", "chchha",
                               "oooooo", "aaaa", "sri", "rri", "t``", "123", "amar`", "k", "o"}) {
@@ -74,7 +74,7 @@ TEST(BuiltinSearch, AgreesWithThePlainWalk) {
 }
 
 TEST(BuiltinSearch, AdversarialInputsFinish) {
-    Suggest suggest;
+    WordSearch suggest;
     for (std::string unit : {"chchh", "ngksh", "kkhm", "o", "a"}) {
         std::string input;
         while (input.size() < 30) input += unit;
@@ -146,7 +146,7 @@ TEST(BuiltinSearch, NoWordIsSpelledPastTheSearchedLength) {
         for (const auto& spelling : block["transliterate"]) EXPECT_NE(spelling, "") << key;
     }
     ASSERT_GT(longest_word, 0u);
-    EXPECT_LE(longest_word * longest_key, PhoneticSuggestion::MAX_SEARCHED_WORD);
+    EXPECT_LE(longest_word * longest_key, CandidateBuilder::MAX_SEARCHED_WORD);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(ShippedLayouts, EveryLayoutTypesASentence) {
         Config config;
         ASSERT_TRUE(config.set_layout_file_path(path.string()));
         config.set_fixed_auto_vowel(true);
-        auto context = ZorelContext::new_with_config(config);
+        auto context = TypingContext::new_with_config(config);
         std::string sentence;
         for (const auto& word : words) {
             Suggestion answer;
@@ -90,7 +90,7 @@ TEST(ShippedLayouts, ProbhatConjunctAndNumericPad) {
     ASSERT_TRUE(config.set_layout_file_path(
         (std::filesystem::path(KOLMIRA_SOURCE_DIR) / "data" / "layouts" / "bd-probhat.json").string()));
     config.set_fixed_numpad(true);
-    auto context = ZorelContext::new_with_config(config);
+    auto context = TypingContext::new_with_config(config);
     // k ্ ষ: the conjunct ক্ষ, then the numeric pad's 5.
     context->get_suggestion_for_key(keycode_for_char('k'), 0, 0);
     context->get_suggestion_for_key(keycode_for_char('/'), 0, 0);

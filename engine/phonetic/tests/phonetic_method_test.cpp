@@ -3,7 +3,7 @@
 #include "engine/context.h"
 #include "engine/parser/parser.h"
 #include "engine/tests/core_test_support.h"
-#include "engine/utility.h"
+#include "engine/punctuation.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

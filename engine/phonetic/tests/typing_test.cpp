@@ -29,7 +29,7 @@ protected:
         config_.set_user_dir(dir_.string());
         config_.set_phonetic_suggestion(true);
         config_.set_suggestion_include_english(true);
-        context_ = ZorelContext::new_with_config(config_);
+        context_ = TypingContext::new_with_config(config_);
     }
     ~Typing() override { std::filesystem::remove_all(dir_); }
 
@@ -41,7 +41,7 @@ protected:
 
     std::filesystem::path dir_;
     Config config_;
-    std::unique_ptr<ZorelContext> context_;
+    std::unique_ptr<TypingContext> context_;
 };
 
 TEST_F(Typing, WordGivesDictionaryWordsThenTheTypedText) {

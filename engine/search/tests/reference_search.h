@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/search/fst.h"
-#include "engine/search/tenvo/suggest.h"
-#include "engine/search/utils.h"
+#include "engine/search/word_search.h"
+#include "engine/search/search_text.h"
 
 #include <set>
 #include <string>

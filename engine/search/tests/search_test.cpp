@@ -2,8 +2,8 @@
 #include "engine/search/bangla.h"
 #include "engine/search/fst.h"
 #include "engine/search/fst_builder.h"
-#include "engine/search/tenvo/suggest.h"
-#include "engine/search/utils.h"
+#include "engine/search/word_search.h"
+#include "engine/search/search_text.h"
 #include "engine/search/tests/word_list.h"
 
 #include <gmock/gmock.h>
@@ -137,7 +137,7 @@ protected:
 
     WordList words_;
     BlockTable table_;
-    Suggest suggest_;
+    WordSearch suggest_;
 };
 
 TEST_F(SmallDictionary, FindsEveryWordTheInputCanSpell) {
@@ -173,7 +173,7 @@ TEST_F(SmallDictionary, SameWordByTwoSpellingsComesOnce) {
     WordList words({"ক্ষ"});
     BlockTable table(words.automaton, {{"k", {"ক", "ক্"}, false}, {"x", {"ষ", "্ষ"}, false}},
                      {"্"});
-    EXPECT_THAT(Suggest(table).suggest("kx"), UnorderedElementsAre("ক্ষ"));
+    EXPECT_THAT(WordSearch(table).suggest("kx"), UnorderedElementsAre("ক্ষ"));
 }
 
 TEST_F(SmallDictionary, LongAndOddInputsStayBounded) {

@@ -42,17 +42,19 @@ const Screen mainScreen{{0, 0, 1440, 900}, {0, 0, 1440, 875}};
 
 // One key of a test sequence: "a", "<Space>", "<S-Tab>", "<C-v>", ...
 KeyEvent eventFor(const std::string& key) {
-    if (key == "<Space>") return KeyEvent::key(keycode::space, 0, " ");
-    if (key == "<Return>") return KeyEvent::key(keycode::returnKey, 0, "\r");
-    if (key == "<Enter>") return KeyEvent::key(keycode::keypadEnter, 0, "\x03");
-    if (key == "<Tab>") return KeyEvent::key(keycode::tab, 0, "\t");
-    if (key == "<S-Tab>") return KeyEvent::key(keycode::tab, modifier::shift, "\x19");
-    if (key == "<BS>") return KeyEvent::key(keycode::deleteKey, 0, "\x7f");
-    if (key == "<Esc>") return KeyEvent::key(keycode::escape, 0, "\x1b");
-    if (key == "<Left>") return KeyEvent::key(keycode::leftArrow, 0, "\xEF\x9C\x82");
-    if (key == "<Right>") return KeyEvent::key(keycode::rightArrow, 0, "\xEF\x9C\x83");
-    if (key == "<Up>") return KeyEvent::key(keycode::upArrow, 0, "\xEF\x9C\x80");
-    if (key == "<Down>") return KeyEvent::key(keycode::downArrow, 0, "\xEF\x9C\x81");
+    if (key == "<Space>") return KeyEvent::named(Key::space);
+    if (key == "<Return>") return KeyEvent::named(Key::returnKey);
+    if (key == "<Enter>") return KeyEvent::named(Key::keypadEnter);
+    if (key == "<Tab>") return KeyEvent::named(Key::tab);
+    if (key == "<S-Tab>") return KeyEvent::named(Key::tab, modifier::shift);
+    if (key == "<BS>") return KeyEvent::named(Key::backspace);
+    if (key == "<Esc>") return KeyEvent::named(Key::escape);
+    if (key == "<Left>") return KeyEvent::named(Key::left);
+    if (key == "<Right>") return KeyEvent::named(Key::right);
+    if (key == "<Up>") return KeyEvent::named(Key::up);
+    if (key == "<Down>") return KeyEvent::named(Key::down);
+    if (key == "<Home>") return KeyEvent::named(Key::home);
+    if (key == "<Del>") return KeyEvent::named(Key::forwardDelete);
     if (key == "<C-v>") return KeyEvent::character("\x16", modifier::control);
     if (key == "<M-v>") return KeyEvent::character("v", modifier::command);
     bool upper = key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z';
@@ -107,10 +109,8 @@ protected:
         measurer = std::make_shared<DeterministicTextMeasurer>(advancePerPoint);
         windows = std::make_shared<OffscreenWindowSystem>(std::vector<Screen>{mainScreen}, measurer);
         windows->setPointerLocation({300, 400});
-        ControllerEnvironment env{windows, std::make_shared<FixedCandidateOrientation>(),
-                                  std::string(KOLMIRA_SOURCE_DIR) + "/data", freshUserDir()};
+        ControllerEnvironment env{windows, std::make_shared<FixedCandidateOrientation>(), freshUserDir()};
         server = std::make_unique<InputServer>("org.kolmira.inputmethod.Kolmira_Connection",
-                                               "org.kolmira.inputmethod.Kolmira",
                                                KolmiraInputController::factory(env));
         controller = static_cast<KolmiraInputController*>(&server->connect(client));
         controller->activateServer(&client);
@@ -190,8 +190,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ami<Space>a<BS><BS>", false, "আমি", "<Space><BS>", false},
         // Escape discards the word; the next Delete goes to the client.
         KeyCase{"ami<Space>tumi<Esc><BS>", false, "আমি", "<Space><BS>", false},
-        // A character without an engine key commits the word and reaches the client.
+        // A character without an engine key commits the word and reaches the client;
+        // so do the editing keys the engine has no use for.
         KeyCase{"amié", false, "আমিé", "é", false},
+        KeyCase{"ami<Home>tumi<Del>", false, "আমিতুমি", "<Home><Del>", false},
+        KeyCase{"<Home><Del>", false, "", "<Home><Del>", false},
         // Punctuation stays with the word.
         KeyCase{"ami.", false, "", "", true},
         // A single lonely word: digits, arrows and Tab commit it first.
@@ -211,7 +214,7 @@ TEST_F(ControllerTest, KeysFromElsewhereAreNotTouched) {
     Client notATextField;
     KeyEvent a = KeyEvent::character("a");
     EXPECT_FALSE(controller->handleEvent(&a, &notATextField));
-    KeyEvent nothing = KeyEvent::key(keycode::other, 0, std::nullopt);
+    KeyEvent nothing = KeyEvent::named(Key::character);
     EXPECT_FALSE(controller->handleEvent(&nothing, &client));
     EXPECT_TRUE(client.log.empty());
     EXPECT_FALSE(controller->composing());
@@ -496,9 +499,9 @@ TEST(ControllerUserDirectory, AnUncreatableDirectoryIsToldOnceAndDoesNotStopTypi
         auto windows = std::make_shared<OffscreenWindowSystem>(
             std::vector<Screen>{mainScreen}, std::make_shared<DeterministicTextMeasurer>());
         std::vector<std::string> told;
-        ControllerEnvironment env{windows, nullptr, "", ""};
+        ControllerEnvironment env{windows, nullptr, ""};
         env.onChoicesUnsaveable = [&](const std::string& message) { told.push_back(message); };
-        InputServer server("c", "b", KolmiraInputController::factory(env));
+        InputServer server("c", KolmiraInputController::factory(env));
         FakeClient client, other;
         auto& controller = server.connect(client);
         server.connect(other);
@@ -506,8 +509,8 @@ TEST(ControllerUserDirectory, AnUncreatableDirectoryIsToldOnceAndDoesNotStopTypi
             KeyEvent event = KeyEvent::character(key);
             EXPECT_TRUE(controller.handleEvent(&event, &client));
         }
-        KeyEvent tab = KeyEvent::key(keycode::tab, 0, "\t");
-        KeyEvent space = KeyEvent::key(keycode::space, 0, " ");
+        KeyEvent tab = KeyEvent::named(Key::tab);
+        KeyEvent space = KeyEvent::named(Key::space);
         EXPECT_TRUE(controller.handleEvent(&tab, &client));  // a choice to remember
         EXPECT_FALSE(controller.handleEvent(&space, &client));
         EXPECT_FALSE(client.committed.empty());
@@ -523,9 +526,9 @@ TEST(ControllerUserDirectory, AFailedSaveIsToldWithTheSystemsReason) {
     auto windows = std::make_shared<OffscreenWindowSystem>(
         std::vector<Screen>{mainScreen}, std::make_shared<DeterministicTextMeasurer>());
     std::vector<std::string> told;
-    ControllerEnvironment env{windows, nullptr, "", dir.string()};
+    ControllerEnvironment env{windows, nullptr, dir.string()};
     env.onChoicesUnsaveable = [&](const std::string& message) { told.push_back(message); };
-    InputServer server("c", "b", KolmiraInputController::factory(env));
+    InputServer server("c", KolmiraInputController::factory(env));
     FakeClient client;
     auto& controller = server.connect(client);
     EXPECT_TRUE(told.empty());
@@ -534,8 +537,8 @@ TEST(ControllerUserDirectory, AFailedSaveIsToldWithTheSystemsReason) {
         KeyEvent event = KeyEvent::character(key);
         controller.handleEvent(&event, &client);
     }
-    KeyEvent tab = KeyEvent::key(keycode::tab, 0, "\t");
-    KeyEvent space = KeyEvent::key(keycode::space, 0, " ");
+    KeyEvent tab = KeyEvent::named(Key::tab);
+    KeyEvent space = KeyEvent::named(Key::space);
     controller.handleEvent(&tab, &client);
     controller.handleEvent(&space, &client);
     ASSERT_EQ(told.size(), 1u);

@@ -3,6 +3,7 @@
 // makes, and answers caret queries from settable rectangles.
 #pragma once
 
+#include "app/base/utf8.h"
 #include "frontend/input/text_input_client.h"
 
 #include <functional>

@@ -1,73 +1,10 @@
 #include "frontend/input/input_server.h"
-#include "frontend/input/main_queue.h"
-#include "frontend/input/text_range.h"
 #include "frontend/input/weak_self.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <thread>
 
 namespace kolmira {
 namespace {
-
-using namespace std::chrono_literals;
-
-TEST(Utf16Length, CountsUnitsOfEachEncodingLength) {
-    struct Case {
-        const char* text;
-        std::size_t units;
-    } cases[] = {
-        {"", 0},
-        {"ami", 3},
-        {"আমি", 3},                 // three BMP code points
-        {"😀", 2},                   // outside the BMP: a surrogate pair
-        {"a\xC3", 2},                // truncated sequence counts as one unit
-        {"\xE0\xA6\x86\xF0\x9F\x98\x80x", 4},
-    };
-    for (const auto& c : cases) EXPECT_EQ(utf16Length(c.text), c.units) << c.text;
-}
-
-TEST(PollMainQueue, RunsWorkPostedFromAnotherThreadOnItsOwnThread) {
-    PollMainQueue queue;
-    std::thread::id ranOn;
-    std::thread poster([&] { queue.post([&] { ranOn = std::this_thread::get_id(); }); });
-    poster.join();
-    ASSERT_TRUE(queue.runUntil([&] { return ranOn != std::thread::id{}; }, 2s));
-    EXPECT_EQ(ranOn, std::this_thread::get_id());
-}
-
-TEST(PollMainQueue, WatchesDescriptorsUntilUnwatched) {
-    PollMainQueue queue;
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    int calls = 0;
-    auto id = queue.watchReadable(fds[0], [&] {
-        char c;
-        ASSERT_EQ(read(fds[0], &c, 1), 1);
-        ++calls;
-    });
-    ASSERT_EQ(write(fds[1], "x", 1), 1);
-    EXPECT_TRUE(queue.runUntil([&] { return calls == 1; }, 2s));
-    queue.unwatch(id);
-    ASSERT_EQ(write(fds[1], "y", 1), 1);
-    EXPECT_FALSE(queue.runOnce(50ms));
-    EXPECT_EQ(calls, 1);
-    close(fds[0]);
-    close(fds[1]);
-}
-
-TEST(PollMainQueue, StopEndsRunFromAHandler) {
-    PollMainQueue queue;
-    int order = 0;
-    queue.post([&] { order = order * 10 + 1; });
-    queue.post([&] {
-        order = order * 10 + 2;
-        queue.stop();
-    });
-    queue.run();
-    EXPECT_EQ(order, 12);
-}
 
 struct Owner {
     WeakSelf<Owner> self{this};
@@ -97,7 +34,7 @@ private:
 
 TEST(InputServer, MakesOneControllerPerClientAndDropsItOnDisconnect) {
     int alive = 0;
-    InputServer server("org.kolmira.inputmethod.Kolmira_Connection", "org.kolmira.inputmethod.Kolmira",
+    InputServer server("org.kolmira.inputmethod.Kolmira_Connection",
                        [&](InputServer& s, Client* c) {
                            return std::make_unique<CountingController>(&s, c, &alive);
                        });

@@ -9,44 +9,55 @@
 namespace kolmira {
 namespace {
 
+// "Name", then the modifiers held (S, C, A, M), then the text typed.
 std::string describe(const KeyEvent& e) {
-    std::string d = std::to_string(e.keyCode) + ":" + std::to_string(e.modifierFlags >> 16);
+    static const char* const names[] = {"char", "Return", "Enter", "Tab", "Space", "BS", "Esc",
+                                        "Left", "Right", "Up", "Down", "Home", "End", "Del"};
+    std::string d = names[static_cast<int>(e.key)];
+    if (e.modifierFlags) {
+        d += ":";
+        for (auto [flag, letter] : {std::pair{modifier::shift, 'S'}, std::pair{modifier::control, 'C'},
+                                    std::pair{modifier::option, 'A'}, std::pair{modifier::command, 'M'}})
+            if (e.modifierFlags & flag) d += letter;
+    }
     if (e.characters) d += ":" + *e.characters;
     return d;
 }
 
 std::string decodeAll(KeyDecoder& decoder, std::string_view bytes) {
     std::string out;
-    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about
-    // a literal + std::string temporary.
-    for (const auto& e : decoder.feed(bytes)) out.append("[").append(describe(e)).append("]");
+    for (const auto& e : decoder.feed(bytes)) out += "[" + describe(e) + "]";
     return out;
 }
 
 TEST(KeyDecoder, TurnsTerminalBytesIntoKeyEvents) {
-    const std::string other = std::to_string(keycode::other);
     struct Case {
         std::string bytes;
         std::string events;
     } cases[] = {
-        {"a", "[" + other + ":0:a]"},
-        {"A", "[" + other + ":2:A]"},  // Shift
-        {"\r", "[36:0:\r]"},
-        {"\n", "[36:0:\r]"},
-        {"\t", "[48:0:\t]"},
-        {"\x1b[Z", "[48:2:\x19]"},
-        {" ", "[49:0: ]"},
-        {"\x7f", "[51:0:\x7f]"},
-        {"\x08", "[51:0:\x7f]"},
-        {"\x1b[D\x1b[C\x1b[B\x1b[A", "[123:0:\xEF\x9C\x82][124:0:\xEF\x9C\x83][125:0:\xEF\x9C\x81][126:0:\xEF\x9C\x80]"},
-        {"\x1bOD", "[123:0:\xEF\x9C\x82]"},
-        {"\x1b[1;2C", "[124:2:\xEF\x9C\x83]"},
-        {"\x04", "[" + other + ":4:\x04]"},  // Control
-        {"\x16", "[" + other + ":4:\x16]"},
-        {"é", "[" + other + ":0:é]"},
-        {"\x1b[3~", "[" + other + ":0:\xEF\x9C\xA8]"},
+        {"a", "[char:a]"},
+        {"A", "[char:S:A]"},
+        {"\r", "[Return]"},
+        {"\n", "[Return]"},
+        {"\x1bOM", "[Enter]"},
+        {"\t", "[Tab]"},
+        {"\x1b[Z", "[Tab:S]"},
+        {" ", "[Space]"},
+        {"\x7f", "[BS]"},
+        {"\x08", "[BS]"},
+        {"\x1b[D\x1b[C\x1b[B\x1b[A", "[Left][Right][Down][Up]"},
+        {"\x1bOD", "[Left]"},
+        {"\x1b[1;2C", "[Right:S]"},
+        {"\x1b[1;5D", "[Left:C]"},
+        {"\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[3~", "[Home][End][Home][End][Del]"},
+        {"\x04", "[char:C:\x04]"},
+        {"\x16", "[char:C:\x16]"},
+        {"é", "[char:é]"},
         {"\x1b[15~", ""},  // F5: nothing
-        {"\x1bx", "[" + other + ":8:x]"},  // Alt-x
+        {"\x1bx", "[char:A:x]"},  // Alt-x
+        // Malformed bytes type U+FFFD, one for each maximal ill-formed stretch.
+        {"\xFF" "a", "[char:\uFFFD][char:a]"},
+        {"\xE0\xA6x", "[char:\uFFFD][char:x]"},
     };
     for (const auto& c : cases) {
         KeyDecoder decoder;
@@ -57,31 +68,30 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoKeyEvents) {
 
 TEST(KeyDecoder, EscapeWaitsForTheRestOfASequence) {
     KeyDecoder decoder;
-    const std::string other = std::to_string(keycode::other);
-    EXPECT_EQ(decodeAll(decoder, "ab\x1b"), std::string("[").append(other).append(":0:a][").append(other).append(":0:b]"));
+    EXPECT_EQ(decodeAll(decoder, "ab\x1b"), "[char:a][char:b]");
     EXPECT_TRUE(decoder.escapePending());
     EXPECT_EQ(decodeAll(decoder, "["), "");
-    EXPECT_EQ(decodeAll(decoder, "D"), "[123:0:\xEF\x9C\x82]");
+    EXPECT_EQ(decodeAll(decoder, "D"), "[Left]");
 
     // Nothing follows in time: the Escape key.
     EXPECT_EQ(decodeAll(decoder, "\x1b"), "");
     auto flushed = decoder.flushEscape();
     ASSERT_EQ(flushed.size(), 1u);
-    EXPECT_EQ(flushed[0].keyCode, keycode::escape);
+    EXPECT_EQ(flushed[0].key, Key::escape);
     EXPECT_FALSE(decoder.escapePending());
 
     // A character split across reads.
     EXPECT_EQ(decodeAll(decoder, "\xE0\xA6"), "");
-    EXPECT_EQ(decodeAll(decoder, "\x86"), std::string("[").append(other).append(":0:আ]"));
+    EXPECT_EQ(decodeAll(decoder, "\x86"), "[char:আ]");
 }
 
 // A burst of Escape bytes (a paste, a stuck key) once made the decoder
 // recurse once per byte: slow, then a stack overflow, with every other
 // Escape lost. Pairs are Escape keys; a last odd one makes the next key Alt.
 TEST(KeyDecoder, EscapeBurstsDecodeInPairsWithoutRecursion) {
-    const std::string a = std::to_string(keycode::other) + ":0:a";
-    const std::string altA = std::to_string(keycode::other) + ":8:a";
-    const std::string escape = std::to_string(keycode::escape) + ":0:\x1b";
+    const std::string a = "char:a";
+    const std::string altA = "char:A:a";
+    const std::string escape = "Esc";
     for (const std::size_t count : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{2000},
                                     std::size_t{2001}, std::size_t{100000}}) {
         SCOPED_TRACE(count);
@@ -101,16 +111,15 @@ TEST(KeyDecoder, EscapeBurstsDecodeInPairsWithoutRecursion) {
 }
 
 TEST(KeyDecoder, OverlongOrCutSequencesAreDroppedNotWaitedFor) {
-    const std::string other = std::to_string(keycode::other);
     KeyDecoder decoder;
     // A "sequence" with no final byte in sight is not a key.
     const auto events = decoder.feed("\x1b[" + std::string(100000, '1') + "\x1b[A");
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(describe(events.back()), "126:0:\xEF\x9C\x80");
+    EXPECT_EQ(describe(events.back()), "Up");
     EXPECT_FALSE(decoder.escapePending());
 
     // A character cut by a byte that can't continue it ends there.
-    EXPECT_EQ(decodeAll(decoder, "\xE0" "b"), "[" + other + ":0:\xE0][" + other + ":0:b]");
+    EXPECT_EQ(decodeAll(decoder, "\xE0" "b"), "[char:\uFFFD][char:b]");
 }
 
 TEST(TerminalEditor, MarkedTextSitsAtTheCursorAndRangesCountUtf16) {
@@ -133,14 +142,18 @@ TEST(TerminalEditor, MarkedTextSitsAtTheCursorAndRangesCountUtf16) {
 TEST(TerminalEditor, PassedKeysEditLikeAnEditor) {
     TerminalGeometry geometry{20, 5};
     TerminalEditor editor(&geometry);
-    for (const KeyEvent& e : {KeyEvent::character("x"), KeyEvent::key(keycode::space, 0, " "),
-                              KeyEvent::character("é"), KeyEvent::key(keycode::returnKey),
-                              KeyEvent::character("y"), KeyEvent::key(keycode::leftArrow),
-                              KeyEvent::key(keycode::deleteKey), KeyEvent::key(keycode::upArrow),
+    for (const KeyEvent& e : {KeyEvent::character("x"), KeyEvent::named(Key::space),
+                              KeyEvent::character("é"), KeyEvent::named(Key::returnKey),
+                              KeyEvent::character("y"), KeyEvent::named(Key::left),
+                              KeyEvent::named(Key::backspace), KeyEvent::named(Key::up),
                               KeyEvent::character("\x05", modifier::control), KeyEvent::character("!"),
                               KeyEvent::character("v", modifier::command)})
         editor.applyPassedKey(e);
     EXPECT_EQ(editor.text(), "x éy!");
+    for (const KeyEvent& e : {KeyEvent::named(Key::home), KeyEvent::named(Key::forwardDelete),
+                              KeyEvent::named(Key::end), KeyEvent::character("?")})
+        editor.applyPassedKey(e);
+    EXPECT_EQ(editor.text(), " éy!?");
 }
 
 TEST(TerminalEditor, LongTextWrapsAndScrollsToKeepTheCaretVisible) {

@@ -5,9 +5,11 @@ screen while a word is composed and the committed Bengali afterwards, that
 Ctrl-D prints the text, that a settings change made by another process
 rebuilds the engine of the running session and keeps the word being typed,
 that the arrows reach every candidate of a two-page list, that a resize
-draws every line again, and that choices which cannot be saved are told on
-the status line.
+draws every line again, that choices which cannot be saved are told on
+the status line, and that a choice made while typing is remembered by
+`kolmira suggest`.
 """
+import json
 import os
 import subprocess
 import sys
@@ -122,6 +124,7 @@ def main():
         arrows_reach_every_candidate(env)
         resize_draws_every_line(env)
         unsaveable_choices_are_told(home, env)
+        choice_is_remembered_by_suggest(env)
     print("ok")
 
 
@@ -189,6 +192,28 @@ def unsaveable_choices_are_told(home, env):
     s.child.sendcontrol("c")
     s.child.expect(pexpect.EOF, timeout=10)
     s.child.close()
+
+
+def choice_is_remembered_by_suggest(env):
+    """Every Kolmira program keeps choices in one directory."""
+    s = Session(env)
+    check(s.wait_for(lambda: "Kolmira" in s.row(ROWS - 1)), "status line shown", s)
+    s.send("kor")
+    check(s.wait_for(lambda: bar_highlight(s, 1) == 1), "a list for kor", s)
+    s.arrow("C")  # Right: the second candidate
+    check(s.wait_for(lambda: bar_highlight(s, 1) == 2), "second candidate highlighted", s)
+    s.send(" ")
+    check(s.wait_for(lambda: s.row(1).strip() == ""), "the choice is committed", s)
+    chosen = s.row(0).strip()
+    s.child.sendcontrol("c")
+    s.child.expect(pexpect.EOF, timeout=10)
+    s.child.close()
+    out = subprocess.run([KOLMIRA, "suggest", "--json", "kor"], env=env, check=True,
+                         capture_output=True, text=True).stdout
+    # The chosen word was second in a fresh list; now it is the one marked.
+    word = json.loads(out)[0]
+    remembered = word["candidates"][word["remembered"]]["text"]
+    check(nfc(remembered) == chosen, "kolmira suggest remembers %r, got %r" % (chosen, remembered))
 
 
 main()

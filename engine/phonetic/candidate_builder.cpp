@@ -1,9 +1,10 @@
-#include "engine/phonetic/suggestion.h"
+#include "engine/phonetic/candidate_builder.h"
 
+#include "engine/bengali.h"
 #include "engine/casual/casual_search.h"
 #include "engine/casual/word_frequency.h"
 #include "engine/utf8.h"
-#include "engine/utility.h"
+#include "engine/punctuation.h"
 
 #include <algorithm>
 
@@ -50,19 +51,19 @@ std::string suffix_join(std::string_view text, std::string_view suffix) {
     return joined;
 }
 
-PhoneticSuggestion::PhoneticSuggestion(StringMap user_autocorrect)
+CandidateBuilder::CandidateBuilder(StringMap user_autocorrect)
     : user_autocorrect_(std::move(user_autocorrect)), parser_(Parser::phonetic()) {
     ranked_.reserve(10);
     pbuffer_.reserve(60);
     cache_.reserve(28);
 }
 
-PhoneticSuggestion::PhoneticSuggestion(StringMap user_autocorrect, const BlockTable& dictionary)
-    : PhoneticSuggestion(std::move(user_autocorrect)) {
-    dictionary_ = Suggest(dictionary);
+CandidateBuilder::CandidateBuilder(StringMap user_autocorrect, const BlockTable& dictionary)
+    : CandidateBuilder(std::move(user_autocorrect)) {
+    dictionary_ = WordSearch(dictionary);
 }
 
-std::vector<Rank> PhoneticSuggestion::base_list(std::string_view word, const std::string& phonetic,
+std::vector<Rank> CandidateBuilder::base_list(std::string_view word, const std::string& phonetic,
                                                 const Data& data) {
     if (auto it = cache_.find(word); it != cache_.end()) return it->second;
 
@@ -88,7 +89,7 @@ std::vector<Rank> PhoneticSuggestion::base_list(std::string_view word, const std
     return list;
 }
 
-void PhoneticSuggestion::make_room(std::string_view word) {
+void CandidateBuilder::make_room(std::string_view word) {
     if (cache_.size() < MAX_CACHED_WORDS) return;
     // Words of MAX_SEARCHED_WORD bytes at most have fewer beginnings than
     // the bound, so this always frees room, and rarely: its cost is spread
@@ -96,7 +97,7 @@ void PhoneticSuggestion::make_room(std::string_view word) {
     std::erase_if(cache_, [word](const auto& entry) { return !word.starts_with(entry.first); });
 }
 
-std::string PhoneticSuggestion::earlier_choice(std::string_view word, const Data& data,
+std::string CandidateBuilder::earlier_choice(std::string_view word, const Data& data,
                                                StringMap& selections) const {
     if (auto it = selections.find(word); it != selections.end()) return it->second;
     const std::vector<std::size_t> cuts = boundaries(word);
@@ -116,7 +117,7 @@ std::string PhoneticSuggestion::earlier_choice(std::string_view word, const Data
     return {};
 }
 
-const std::vector<CasualCandidate>& PhoneticSuggestion::casual_extra(const std::string& lowered,
+const std::vector<CasualCandidate>& CandidateBuilder::casual_extra(const std::string& lowered,
                                                                     const Data& data) {
     if (auto it = casual_cache_.find(lowered); it != casual_cache_.end()) return it->second;
     if (casual_cache_.size() >= kCasualCacheSize) casual_cache_.clear();
@@ -136,7 +137,7 @@ const std::vector<CasualCandidate>& PhoneticSuggestion::casual_extra(const std::
     return casual_cache_.emplace(lowered, std::move(extra)).first->second;
 }
 
-void PhoneticSuggestion::order_casually(std::string_view word, const std::string& preceding,
+void CandidateBuilder::order_casually(std::string_view word, const std::string& preceding,
                                         const std::string& trailing, const Data& data,
                                         const LearnedWords* learned) {
     std::string lowered(word);
@@ -148,7 +149,7 @@ void PhoneticSuggestion::order_casually(std::string_view word, const std::string
     zorel::order_casually(ranked_, casual_extra(lowered, data), input);
 }
 
-PhoneticSuggestion::Result PhoneticSuggestion::suggest(std::string_view input, const Data& data,
+CandidateBuilder::Result CandidateBuilder::suggest(std::string_view input, const Data& data,
                                                        StringMap& selections,
                                                        const Config& config,
                                                        const LearnedWords* learned) {
@@ -249,7 +250,7 @@ PhoneticSuggestion::Result PhoneticSuggestion::suggest(std::string_view input, c
     return {ranked_, index};
 }
 
-std::string PhoneticSuggestion::suggest_only_phonetic(std::string_view input) {
+std::string CandidateBuilder::suggest_only_phonetic(std::string_view input) {
     const SplittedString split = SplittedString::split(input, false);
     parser_.convert_into(split.word(), pbuffer_);
     return parser_.convert(split.preceding()) + pbuffer_ + parser_.convert(split.trailing());

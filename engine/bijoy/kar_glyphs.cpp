@@ -1,4 +1,4 @@
-#include "engine/bijoy/utility.h"
+#include "engine/bijoy/kar_glyphs.h"
 
 #include "engine/utf8.h"
 

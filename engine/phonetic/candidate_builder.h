@@ -6,7 +6,7 @@
 #include "engine/config.h"
 #include "engine/data.h"
 #include "engine/parser/parser.h"
-#include "engine/search/tenvo/suggest.h"
+#include "engine/search/word_search.h"
 #include "engine/string_map.h"
 #include "engine/suggestion.h"
 
@@ -23,7 +23,7 @@ namespace zorel {
 // suffix alone.
 std::string suffix_join(std::string_view text, std::string_view suffix);
 
-class PhoneticSuggestion {
+class CandidateBuilder {
 public:
     // No word of the list is spelled by a longer Roman word: the longest
     // has 23 characters, and each letter group of the search (at most five
@@ -42,9 +42,9 @@ public:
 
     // `user_autocorrect` is the user's own table (Roman word to Roman
     // replacement), consulted before the built-in one.
-    explicit PhoneticSuggestion(StringMap user_autocorrect = {});
+    explicit CandidateBuilder(StringMap user_autocorrect = {});
     // The same over a dictionary of one's own (tests, tools).
-    PhoneticSuggestion(StringMap user_autocorrect, const BlockTable& dictionary);
+    CandidateBuilder(StringMap user_autocorrect, const BlockTable& dictionary);
 
     // Candidates for the whole typed `input` (punctuation included).
     // `selections` maps Roman words to the Bengali words committed for them;
@@ -81,7 +81,7 @@ private:
 
     std::vector<Rank> ranked_;
     std::string pbuffer_;
-    Suggest dictionary_;
+    WordSearch dictionary_;
     // Roman word (as typed) to its autocorrect and dictionary candidates.
     // The shorter beginnings of a word typed key by key stay here, so
     // suffixed forms cost table lookups, never a new search. Bounded by

@@ -1,4 +1,4 @@
-#include "engine/search/utils.h"
+#include "engine/search/search_text.h"
 
 #include "engine/search/fst.h"
 #include "engine/utf8.h"

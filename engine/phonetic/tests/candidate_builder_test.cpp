@@ -1,5 +1,5 @@
 #include "engine/data/records.h"
-#include "engine/phonetic/suggestion.h"
+#include "engine/phonetic/candidate_builder.h"
 #include "engine/search/tests/word_list.h"
 
 #include <gmock/gmock.h>
@@ -70,17 +70,17 @@ protected:
         config_.set_suggestion_include_english(true);
     }
 
-    std::vector<std::string> texts(const PhoneticSuggestion::Result& result) {
+    std::vector<std::string> texts(const CandidateBuilder::Result& result) {
         std::vector<std::string> out;
         for (const auto& r : result.ranks) out.push_back(r.text());
         return out;
     }
-    PhoneticSuggestion::Result suggest(std::string_view input) {
+    CandidateBuilder::Result suggest(std::string_view input) {
         return builder_.suggest(input, data_, selections_, config_);
     }
     // Types `word` key by key, as the phonetic method does.
-    PhoneticSuggestion::Result type(std::string_view word) {
-        PhoneticSuggestion::Result last;
+    CandidateBuilder::Result type(std::string_view word) {
+        CandidateBuilder::Result last;
         for (std::size_t n = 1; n <= word.size(); ++n) last = suggest(word.substr(0, n));
         return last;
     }
@@ -91,7 +91,7 @@ protected:
     Data data_;
     Config config_;
     StringMap selections_;
-    PhoneticSuggestion builder_{StringMap{}, blocks_};
+    CandidateBuilder builder_{StringMap{}, blocks_};
 };
 
 TEST_F(Builder, DictionaryWordsEmojiAndEnglishInRankOrder) {
@@ -115,7 +115,7 @@ TEST_F(Builder, SuffixedFormsComeFromTheCachedRoot) {
     // The dictionary's own word and the joined one are one candidate.
     EXPECT_EQ(std::count(all.begin(), all.end(), "কথাগুলো"), 1);
     // A root that was never typed contributes nothing.
-    PhoneticSuggestion fresh(StringMap{}, blocks_);
+    CandidateBuilder fresh(StringMap{}, blocks_);
     auto cold = fresh.suggest("kothagulo", data_, selections_, config_);
     EXPECT_THAT(texts(cold), Not(Contains("কোথাগুলো")));
 }
@@ -211,11 +211,11 @@ TEST_F(Builder, OddInputsBuildAList) {
 TEST_F(Builder, CacheStaysBoundedAndKeepsTheBeginningsOfTheWord) {
     // Distinct words, typed key by key: many more beginnings than the bound.
     const std::string letters = "amikothgulpny";
-    for (std::size_t n = 0; n < PhoneticSuggestion::MAX_CACHED_WORDS; ++n) {
+    for (std::size_t n = 0; n < CandidateBuilder::MAX_CACHED_WORDS; ++n) {
         std::string word;
         for (std::size_t rest = n + letters.size(); rest > 0; rest /= letters.size()) word += letters[rest % letters.size()];
         type(word);
-        ASSERT_LE(builder_.cached_words(), PhoneticSuggestion::MAX_CACHED_WORDS);
+        ASSERT_LE(builder_.cached_words(), CandidateBuilder::MAX_CACHED_WORDS);
     }
     // The suffix step still finds the root among the word's beginnings.
     EXPECT_THAT(texts(type("kothagulo")), IsSupersetOf({"কোথাগুলো", "কোঠাগুলো"}));
@@ -223,7 +223,7 @@ TEST_F(Builder, CacheStaysBoundedAndKeepsTheBeginningsOfTheWord) {
 
 TEST_F(Builder, WordsPastTheSearchedLengthStillConvert) {
     std::string word;
-    while (word.size() <= PhoneticSuggestion::MAX_SEARCHED_WORD + 40) word += "kotha";
+    while (word.size() <= CandidateBuilder::MAX_SEARCHED_WORD + 40) word += "kotha";
     const std::string converted = Parser::phonetic().convert(word);
     EXPECT_THAT(texts(type(word)), ElementsAre(converted, word));
     // A remembered choice for such a word is still found.

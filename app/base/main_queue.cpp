@@ -1,4 +1,4 @@
-#include "frontend/input/main_queue.h"
+#include "app/base/main_queue.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

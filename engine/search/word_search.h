@@ -37,6 +37,27 @@ private:
     std::vector<Node> nodes_;
 };
 
+// Walks the spellings of `trie` below node `index` through the word list from
+// `path`, and calls found(extended path, trie node) for every spelling the
+// list continues (the path itself when node `index` ends one). A Path has a
+// state, a byte array and a length; a full path is not extended.
+template <typename Path, typename Found>
+void walk_spellings(const Automaton& words, const SpellingTrie& trie, uint32_t index,
+                    const Path& path, Found&& found) {
+    if (trie.nodes().empty()) return;
+    const auto& node = trie.nodes()[index];
+    if (node.terminal) found(path, index);
+    if (std::size_t{path.length} == path.bytes.size()) return;
+    for (uint32_t c = node.first_child; c < node.first_child + node.child_count; ++c) {
+        auto next = words.step(path.state, trie.nodes()[c].label);
+        if (!next) continue;
+        Path longer = path;
+        longer.state = *next;
+        longer.bytes[longer.length++] = trie.nodes()[c].label;
+        walk_spellings(words, trie, c, longer, found);
+    }
+}
+
 // One entry of the block table.
 struct Block {
     std::vector<std::string> transliterate;
@@ -78,11 +99,11 @@ private:
     std::unordered_map<std::string_view, Block> blocks_;
 };
 
-class Suggest {
+class WordSearch {
 public:
     // The built-in word list and block table.
-    Suggest();
-    explicit Suggest(const BlockTable& table) : table_(&table) {}
+    WordSearch();
+    explicit WordSearch(const BlockTable& table) : table_(&table) {}
 
     // Every word of the list that the Roman input can spell, no duplicates,
     // in no particular order.

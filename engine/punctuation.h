@@ -1,10 +1,8 @@
-// Text utilities shared by the typing methods: cutting a word from the
-// punctuation around it, typographic quotes, punctuation cleaning, Bengali
-// character classes and reading a file whole.
+// Punctuation around typed words, shared by the typing methods: cutting a
+// word from the punctuation around it, typographic quotes, punctuation
+// cleaning.
 #pragma once
 
-#include <istream>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,14 +66,5 @@ SplittedString smart_quoter(SplittedString splitted);
 
 // `text` without punctuation, for dictionary searches.
 std::string clean_string(std::string_view text);
-
-// Bengali character classes.
-bool is_vowel(char32_t c);           // independent vowels and vowel signs
-bool is_kar(char32_t c);             // vowel signs
-bool is_pure_consonant(char32_t c);  // consonants, khanda ta, precomposed ড় ঢ় য়
-
-// The whole remaining content of an open stream, or nullopt when reading
-// fails. The stream is read in binary form; nothing partial is returned.
-std::optional<std::string> read(std::istream& file);
 
 }  // namespace zorel

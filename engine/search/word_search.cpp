@@ -1,9 +1,9 @@
-#include "engine/search/tenvo/suggest.h"
+#include "engine/search/word_search.h"
 
 #include "engine/data/records.h"
 #include "engine/data/tables.h"
 #include "engine/search/fst_builder.h"
-#include "engine/search/utils.h"
+#include "engine/search/search_text.h"
 #include "engine/utf8.h"
 
 #include <algorithm>
@@ -39,17 +39,8 @@ std::string text_of(const Path& path) { return word_text(path.bytes.data(), path
 // trie node `index`.
 void expand(const Automaton& words, const SpellingTrie& trie, uint32_t index, const Path& path,
             std::vector<Path>& out) {
-    const auto& node = trie.nodes()[index];
-    if (node.terminal) out.push_back(path);
-    if (path.length == kMaxPath) return;
-    for (uint32_t c = node.first_child; c < node.first_child + node.child_count; ++c) {
-        auto next = words.step(path.state, trie.nodes()[c].label);
-        if (!next) continue;
-        Path longer = path;
-        longer.state = *next;
-        longer.bytes[longer.length++] = trie.nodes()[c].label;
-        expand(words, trie, c, longer, out);
-    }
+    walk_spellings(words, trie, index, path,
+                   [&](const Path& found, uint32_t) { out.push_back(found); });
 }
 
 void add_marks(const BlockTable& table, std::vector<Path>& list, std::vector<Path>& scratch) {
@@ -166,9 +157,9 @@ const Block* BlockTable::find(std::string_view key) const {
     return it == blocks_.end() ? nullptr : &it->second;
 }
 
-Suggest::Suggest() : table_(&BlockTable::builtin()) {}
+WordSearch::WordSearch() : table_(&BlockTable::builtin()) {}
 
-std::vector<std::string> Suggest::suggest(std::string_view input) const {
+std::vector<std::string> WordSearch::suggest(std::string_view input) const {
     const BlockTable& table = *table_;
     const Automaton& words = table.words();
     std::string fixed = fix_string(input);

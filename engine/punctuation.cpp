@@ -1,23 +1,16 @@
-#include "engine/utility.h"
+#include "engine/punctuation.h"
 
+#include "engine/bengali.h"
 #include "engine/utf8.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <new>
-#include <stdexcept>
 
 namespace zorel {
 namespace {
 
 constexpr char32_t GRAVE = U'`';
 constexpr char32_t COLON = U':';
-constexpr char32_t DANDA = 0x0964;
-constexpr char32_t ZWNJ = 0x200C;
-
-// Largest size read() reserves up front; larger files still read, growing.
-constexpr std::uint64_t MAX_RESERVE = std::uint64_t{1} << 30;
 
 // Punctuation that split cuts off a word (colon and backtick have rules of
 // their own).
@@ -30,14 +23,6 @@ constexpr std::array<char32_t, 34> CLEAN_SET{
     U'|', U'(', U')', U'[', U']', U'{', U'}', U'^', U'$', U'*', U'+', U'?',
     U'.', U'~', U'!', U'@', U'#', U'%', U'&', U'-', U'_', U'=', U'\'', U'"',
     U';', U'<', U'>', U'/', U'\\', U',', U':', U'`', DANDA, ZWNJ};
-
-constexpr std::array<char32_t, 23> VOWELS{
-    0x0985, 0x0986, 0x0987, 0x0988, 0x0989, 0x098A, 0x098B, 0x098F,
-    0x0990, 0x0993, 0x0994, 0x098C, 0x09E1, 0x09BE, 0x09BF, 0x09C0,
-    0x09C1, 0x09C2, 0x09C3, 0x09C7, 0x09C8, 0x09CB, 0x09CC};
-
-constexpr std::array<char32_t, 11> KARS{0x09BE, 0x09BF, 0x09C0, 0x09C1, 0x09C2, 0x09C3,
-                                        0x09C7, 0x09C8, 0x09CB, 0x09CC, 0x09C4};
 
 template <std::size_t N>
 bool contains(const std::array<char32_t, N>& set, char32_t c) {
@@ -134,51 +119,6 @@ std::string clean_string(std::string_view text) {
         }
     }
     return out;
-}
-
-bool is_vowel(char32_t c) { return contains(VOWELS, c); }
-
-bool is_kar(char32_t c) { return contains(KARS, c); }
-
-bool is_pure_consonant(char32_t c) {
-    return (c >= 0x0995 && c <= 0x09A8) || (c >= 0x09AA && c <= 0x09B0) || c == 0x09B2 ||
-           (c >= 0x09B6 && c <= 0x09B9) || c == 0x09CE || c == 0x09DC || c == 0x09DD ||
-           c == 0x09DF;
-}
-
-std::optional<std::string> read(std::istream& file) {
-    if (!file) return std::nullopt;
-    // Ask for the remaining size when the stream can tell it; a pipe cannot,
-    // and is simply read to its end.
-    std::optional<std::uint64_t> expected;
-    const auto here = file.tellg();
-    if (here != std::istream::pos_type(-1) && file.seekg(0, std::ios::end)) {
-        const auto end = file.tellg();
-        if (end != std::istream::pos_type(-1) && end >= here) {
-            expected = static_cast<std::uint64_t>(end - here);
-        }
-    }
-    file.clear();
-    if (here != std::istream::pos_type(-1)) file.seekg(here);
-    try {
-        std::string content;
-        // A directory reports an absurd size; reserve only what can be real.
-        if (expected && *expected < MAX_RESERVE) content.reserve(*expected + 1);
-        std::array<char, 16384> chunk;
-        while (file) {
-            file.read(chunk.data(), chunk.size());
-            content.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
-        }
-        if (file.bad() || !file.eof()) return std::nullopt;
-        // Less than the size asked for means the read failed part way (a
-        // directory, an I/O error): never hand back a part.
-        if (expected && content.size() < *expected) return std::nullopt;
-        return content;
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    } catch (const std::length_error&) {
-        return std::nullopt;
-    }
 }
 
 }  // namespace zorel

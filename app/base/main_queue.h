@@ -1,6 +1,6 @@
-// The front end's own event loop, seen as a queue: work posted from any
-// thread runs later on the loop's thread, one task after another, and file
-// descriptors can be watched for input there. Handlers that must run "on
+// The process's event loop (a front end's own), seen as a queue: work posted
+// from any thread runs later on the loop's thread, one task after another,
+// and file descriptors can be watched for input there. Handlers that must run "on
 // the main queue" (settings changes, panel callbacks) go through it.
 #pragma once
 

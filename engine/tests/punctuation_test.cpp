@@ -1,12 +1,10 @@
-#include "engine/utility.h"
+#include "engine/punctuation.h"
 
+#include "engine/bengali.h"
 #include "engine/utf8.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace zorel {
@@ -116,34 +114,6 @@ TEST(CharacterClasses, MatchTheirSets) {
     EXPECT_FALSE(is_pure_consonant(0x09B1));
     EXPECT_FALSE(is_pure_consonant(0x0982));  // anusvara
     EXPECT_FALSE(is_pure_consonant('k'));
-}
-
-TEST(Read, ReturnsTheWholeContentOrNothing) {
-    const std::string content = std::string("{\"ami\":\"আমি\"}\n") + std::string(40000, 'x');
-    const std::string path = ::testing::TempDir() + "utility_read_test.json";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << content;
-    }
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(read(in), content);
-
-    std::ifstream missing(path + ".missing", std::ios::binary);
-    EXPECT_EQ(read(missing), std::nullopt);
-
-    std::istringstream empty("");
-    EXPECT_EQ(read(empty), "");
-
-    // Reading goes on from where the stream stands.
-    std::istringstream partly("skip:rest");
-    partly.ignore(5);
-    EXPECT_EQ(read(partly), "rest");
-
-    // A directory opens as a stream but cannot be read: a failure, not "".
-    std::ifstream directory(::testing::TempDir(), std::ios::binary);
-    ASSERT_TRUE(directory.is_open());
-    EXPECT_EQ(read(directory), std::nullopt);
-    std::remove(path.c_str());
 }
 
 TEST(Utf8, DecodesAndEncodesCharacters) {
