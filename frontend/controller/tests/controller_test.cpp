@@ -152,6 +152,11 @@ struct KeyCase {
     bool composingAfter;
 };
 
+// Test names show the keys typed, not the bytes of the case.
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.keys << (c.phoneticOnly ? " (phonetic only)" : "");
+}
+
 class KeySequence : public ControllerTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeySequence, CommitsAndPassesKeysAsAnEditorExpects) {
