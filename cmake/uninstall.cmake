@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Removes what `cmake --install` put in place: every file listed in the
 # install manifest (the Enchant module and the Fcitx5 addon too, outside the
 # prefix), the directories of Kolmira's own left empty, and Kolmira's lines

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine configuration: which layout to type with, where the data and
 // the user's own files live, and the options of the typing methods. A plain
 // value: every context keeps its own copy.

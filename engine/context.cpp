@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/context.h"
 
 #include "engine/fixed/method.h"

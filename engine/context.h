@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One engine instance: its own configuration copy, the built-in data store
 // and one typing method, to which every key, backspace, commit and session
 // query is forwarded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read-only built-in tables the candidate builders consult besides the
 // dictionary: suffixes, autocorrect and emoji. One store per context; the
 // tables behind it are built once per process and shared, since they never

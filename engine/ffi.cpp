@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The C interface: thin wrappers that check their handles, convert strings
 // and call the engine. Misuse stops the process with an assertion message;
 // no exception ever crosses into the caller.

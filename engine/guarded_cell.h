@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A cell that admits either one exclusive user or any number of shared
 // users at a time. It guards against re-entry on one thread (a callback into
 // the owner while the owner is busy), not against threads: entering against

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/keycodes.h"
 
 #include "engine/include/zorel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine key codes: one code per key of a US keyboard in one shift state.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Edit distance between two texts, counted in Unicode code points.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typing-method interface: one implementation per way of typing, chosen
 // when the context is made. Every operation gets the context's data store
 // and configuration; a method keeps no reference to either.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Punctuation around typed words, shared by the typing methods: cutting a
 // word from the punctuation around it, typographic quotes, punctuation
 // cleaning.

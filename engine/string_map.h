@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A hash map of strings to strings that can be probed with a string_view
 // without building a std::string first.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's answer to a key or backspace (Suggestion), and the ranked
 // candidates the builders sort before they make one (Rank).
 #pragma once

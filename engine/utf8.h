@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8 helpers shared by the engine's text code. Malformed bytes are never
 // an error: each one decodes on its own as U+FFFD, so every input can be
 // walked character by character and copied back byte for byte.

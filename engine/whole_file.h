@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a file whole with POSIX calls: no partial content is ever handed
 // back, and a directory or device in the file's place is an ordinary
 // failure rather than an exception.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The legacy 8-bit converter on any bytes (the engine hands it UTF-8, but a
 // fixed layout's text is the user's).
 #include "fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine through its C interface, driven by a byte stream: the first
 // byte picks the layout and options, then each byte is an action (a key,
 // Backspace, a commit, an option toggled with the engine updated, ...).

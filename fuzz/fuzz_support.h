@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the fuzz targets: a private directory per process and
 // a reader that cuts the input into the parts a target needs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal's key decoder on a byte stream cut into reads, with the
 // Escape timeout firing between some of them. The first byte of the input
 // says where the cuts go.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fixed layout file of any content, loaded by the engine and typed with.
 #include "fuzz_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The phonetic transliterator on any bytes: whole, and as the typing method
 // calls it (every beginning of a word).
 #include "fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file of any content: read, every value asked for in every
 // type, a value written and read back.
 #include "fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spell checker: a word list of any content (up to the first NUL byte)
 // and text of any content checked and given guesses against it.
 #include "fuzz_support.h"

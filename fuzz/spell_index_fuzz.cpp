@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prebuilt spell index: a file of any content is refused or answers
 // queries, never read outside its bytes. The first byte chooses whether the
 // input gets a fresh checksum, so that mutations reach the checks of every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's files in any state: the selection file and its journal, and
 // the user autocorrect file (input parts cut at NUL bytes). The engine must
 // load them, record a choice that is then found on disk, and keep typing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when a layer reaches up: an include of, or a link to, a higher layer.
 
 The layers, lowest first: engine, app, frontend, tools (bench and fuzz sit on

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages listed in scripts/packages.d/*.txt that are
 # missing. Runs apt-get only when something is missing, so repeat runs are fast.
 set -euo pipefail

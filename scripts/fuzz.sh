@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (CMake preset "fuzz", clang) and runs each on
 # top of its seed corpus for a fixed time. A finding fails the run; its input
 # is kept in build/fuzz/findings/.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, checks the format of the changed lines, then
 # builds and runs the whole test suite twice:
 # the release build, and the build with AddressSanitizer and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process's event loop (a front end's own), seen as a queue: work posted
 // from any thread runs later on the loop's thread, one task after another,
 // and file descriptors can be watched for input there. Handlers that must run "on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stretch of text counted in UTF-16 code units: where a client's marked
 // text or selection is, where the spell checker found a word. A location of
 // `notFound` means there is no such stretch.

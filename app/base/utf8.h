@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8 text as every Kolmira program above the engine reads it: one
 // decoder and one rule for malformed input. Each maximal ill-formed
 // subsequence (the longest start of a well-formed sequence, or else a single

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/settings/candidate_orientation.h"
 
 #include "app/settings/kolmira_settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the candidate window lays out its candidates, as stored in the shared
 // settings under "KolmiraCandidateOrientation", and the small interface
 // through which the candidate window reads it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cross-process change notifications through one shared directory: posting
 // a name creates (and at once removes) a file of a fresh name
 // ".<name>.XXXXXX" there, and every process that observes that name sees

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings the input method shares with the other processes of the
 // product (the settings program, the desktop add-on's configuration page).
 // Values live in one suite (a store file named after `suiteName` in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small typed key-value store shared between processes: one JSON object
 // in one file, written atomically (temporary file in the same directory,
 // then rename) under an advisory lock, and read afresh whenever the file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the settings shared by every process of the product are kept, and
 // the settings that processes without a front end read (the spell checker
 // inside an application). Depends on the store alone, so such a process

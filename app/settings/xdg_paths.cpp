@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/settings/xdg_paths.h"
 
 #include "engine/config.h"

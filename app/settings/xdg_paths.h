@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The XDG base directories of the user: a relative or empty variable is
 // ignored, as the standard says.
 #pragma once

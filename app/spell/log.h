@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The product's log: one line per message, to standard error, or to the
 // systemd journal (with a priority) when the process runs under it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the prebuilt spell index at build time:
 //   kolmira_make_spell_index WORDS.json FREQUENCY.tsv OUT.index
 #include "app/spell/spell_index_file.h"

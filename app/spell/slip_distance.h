@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How far apart two spellings are when the slips people make on Bengali cost
 // less than other edits: a long for a short vowel sign (ি/ী, ু/ূ), one
 // sibilant for another (শ/ষ/স), ন/ণ, জ/য, র/ড়, a missing or extra hasanta,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spell checker's word store: every correct word (canonically composed,
 // once each), how often each is used, and the single-deletion index over
 // user-perceived characters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prebuilt spell index file: the arrays of a SpellIndex, written once at
 // build time and mapped read-only at run time, so that every process that
 // checks spelling shares one copy through the page cache.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process's one spell checker. Whatever hosts the service (the Enchant
 // provider inside an application, the command line) starts it on first use;
 // it maps the prebuilt index (or loads and indexes the list) on the calling

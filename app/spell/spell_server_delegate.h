@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // KolmiraSpellServerDelegate: the Bengali spell checker behind every face of
 // the service (the Enchant provider, the command line). Built once from a
 // word list file, then read-only: any number of threads may ask it at once.

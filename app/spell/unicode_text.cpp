@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/spell/unicode_text.h"
 
 #include <unicode/brkiter.h>

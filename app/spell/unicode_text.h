@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unicode helpers of the spell checker, all backed by ICU: normalisation,
 // user-perceived characters (extended grapheme clusters), UTF-16/UTF-8.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How often words are used: a "word<TAB>count" table, one pair a line (the
 // built-in frequency table's shape). Keys are read into NFC.
 #pragma once

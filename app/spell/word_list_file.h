@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading of a spell word list file: a UTF-8 JSON object whose members are
 // arrays of strings. The words are the strings of all arrays together.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The candidate window's work on every key stroke: split 50 candidates into
 // pages by their measured widths and lay out the page on show, with Pango
 // measurement. Prints the median and p99 time of one display (wall and

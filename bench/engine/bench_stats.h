@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures every engine benchmark reports beside Google Benchmark's own.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole engine as the front end drives it through the C interface:
 // context creation, one key (the suggestion built and every string copied
 // out, as the candidate window does), and a commit that records a choice

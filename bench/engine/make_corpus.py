@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds the replay corpus of the keystroke benchmark.
 
 real.txt: running Bengali text from the Bengali message catalogues of Debian's

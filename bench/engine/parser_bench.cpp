@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Phonetic conversion speed. The typing path converts the whole word after
 // every key, so the key-by-key case converts each prefix of each word.
 // Run: build/release/bench/engine/parser_bench --benchmark_repetitions=20

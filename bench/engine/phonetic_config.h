@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine configuration every phonetic replay types with: the phonetic
 // layout, the full candidate list with the Roman text, and casual typing as
 // asked. The caller frees it with zorel_config_free.

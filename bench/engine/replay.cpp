@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keystroke replay: types a corpus key by key through the C interface, as
 // the front end does (one context, candidate lists on, the typed text
 // included, every candidate string fetched, the highlighted candidate

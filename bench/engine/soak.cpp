@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long-run figures through the C interface, as a front end drives it:
 //   engine_soak soak [WORDS]        WORDS distinct words typed key by key
 //                                   (default 120,000), the second candidate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Micro-benchmarks of the candidate path: the parser, the dictionary search
 // and the whole candidate builder, on typical and on heavy words.
 //

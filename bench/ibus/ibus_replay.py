@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Key → preedit round trips through a private ibus-daemon (client → daemon
 → Kolmira's engine process → daemon → client), over a real-text replay;
 engine start-up to ready; the engine process's resident memory. Run through

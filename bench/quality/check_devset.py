@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Check the hand-written quality sets (chat.tsv, rare.tsv) and print counts.
 
 chat.tsv:  roman<TAB>bengali, one sentence a line, tokens aligned one to one.

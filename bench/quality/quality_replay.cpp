@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quality replay: types the words of the development sets key by key
 // through the C interface, with casual typing off and on, and reports how
 // often the intended Bengali word is the highlighted candidate ("first") and

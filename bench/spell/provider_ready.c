@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The time an application waits for Bengali spell checking through Enchant:
  * from asking the broker for a dictionary until the first check answers.
  * Prints "ready_ms=<ms> cpu_ms=<ms> provider=<name> correct=<0|1>" (wall

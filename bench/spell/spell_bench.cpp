@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Micro-benchmarks of the spell checker's two requests on the whole list.
 #include "app/spell/log.h"
 #include "app/spell/spell_server_delegate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // spell_replay: measures the spell checker on the whole word list and sets
 // hunspell's Bengali dictionary (Debian hunspell-bn) beside it on the same
 // query words: load time and memory (the mapped index and the build from the

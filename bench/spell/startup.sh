@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up and memory of Bengali spell checking, Kolmira beside hunspell-bn in
 # the same run on the same machine:
 #   - provider ready: an Enchant host asks for the dictionary until the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion of Unicode Bengali text to the legacy Bijoy (ANSI) font encoding.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Bijoy code sequence of every Bengali cluster the legacy fonts draw:
 // single letters, digits and quotes, and consonants joined by hasanta. The
 // table is sorted at compile time and searched by bisection.

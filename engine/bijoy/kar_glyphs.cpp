@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/bijoy/kar_glyphs.h"
 
 #include "engine/utf8.h"

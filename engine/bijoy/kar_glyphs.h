@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character tests used to pick among the alternative Bijoy vowel-sign glyphs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/casual/casual_ranking.h"
 
 #include "engine/casual/word_frequency.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order of the phonetic candidates with casual typing on: one score
 // weighs how well the typed letters fit a word against how common the word
 // is and how often this user has committed it. Forms that are no word (a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/casual/casual_search.h"
 
 #include "engine/search/search_text.h"

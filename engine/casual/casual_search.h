@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wider dictionary search of casual typing: besides the scheme's own
 // spellings of each letter group it tries the ones people use in chat (s for
 // ছ, z for জ, w for ও, t for থ and th for ত, a doubled letter for a

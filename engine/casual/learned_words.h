@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words this user commits, counted, in "word-frequency.json" in the user
 // data directory (a JSON object of word to count, the counts written as
 // decimal strings), kept as a journaled table (see journaled_table.h): a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How common a word is, from the built-in frequency table, and the Bengali
 // spelling of English words people write in Bengali script. Both tables are
 // embedded in the library and read in place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time generator of the built-in tables: reads the files under data/
 // and writes one C++ source with the packed word-list and block-key automata
 // and the record tables (see tables.h). A file that does not exist yet gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A flat table of string records embedded in the library. Each record is a
 // key, a flag byte and a list of values; every number is 32-bit little
 // endian:  key length, key bytes, flags, value count, then per value its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in tables, compiled into the library at build time from the
 // files under data/ by the generator in this folder (generate_tables.cpp).
 #pragma once

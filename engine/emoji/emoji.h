@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Emoji by English name, by emoticon and by Bengali word, over the built-in
 // tables. Keys and values are views into the embedded bytes, so lookups
 // allocate nothing and their results live as long as the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fixed keyboard layout's key table, read from a layout file's "layout"
 // member, and the lookup of the text one key produces.
 #pragma once

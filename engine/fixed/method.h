@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing by a fixed Bengali keyboard layout read from a layout file.
 #pragma once
 

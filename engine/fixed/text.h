@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Characters and small text operations of fixed-layout typing.
 #pragma once
 

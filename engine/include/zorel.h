@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /*
  * zorel: the Kolmira typing engine, C interface.
  *

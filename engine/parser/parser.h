@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The phonetic transliterator: Roman text in, Bengali script out, driven by
 // one compiled-in table of patterns with context rules.
 #pragma once

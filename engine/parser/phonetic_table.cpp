@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in phonetic pattern table. Outputs are exact code points: the
 // letters U+09DC U+09DD U+09DF are precomposed, never a letter plus nukta, and
 // the joiners are written as escapes so that they stay visible here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/phonetic/candidate_builder.h"
 
 #include "engine/bengali.h"

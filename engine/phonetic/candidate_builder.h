@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the ranked Bengali candidates for the Roman text of the word being
 // typed, and finds the user's earlier choice among them.
 #pragma once

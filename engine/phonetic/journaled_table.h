@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A user table (a JSON object of strings, see user_files.h) that takes one
 // new entry at a constant cost, however large it is, and that several
 // processes may share.

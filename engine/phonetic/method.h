@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing by the phonetic scheme: Roman letters are collected for the word
 // being composed and turned into ranked Bengali candidates after every key.
 // The user's choices are remembered per Roman word in

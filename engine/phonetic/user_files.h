@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The phonetic method's per-user files: JSON objects of strings read whole,
 // written whole through a temporary file renamed into place, and never
 // overwritten when they hold something we could not read.

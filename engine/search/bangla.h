@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word completion for Bengali text typed with a fixed layout.
 #pragma once
 

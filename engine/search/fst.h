@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word list and the block-key set, stored as packed minimal automata
 // (see fst_builder.h for the layout), and positions in them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the packed minimal acyclic automaton that stores a set of byte
 // strings (the word list, the block keys). Used at build time by the table
 // generator and by tests that need a small word list of their own.

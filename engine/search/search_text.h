@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Normalisation of Roman input before the dictionary search.
 #pragma once
 

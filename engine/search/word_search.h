@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dictionary search by Roman spelling: the typed word is cut into letter
 // groups ("blocks"), each standing for several Bengali spellings, and the
 // word list is walked with every combination at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A plain C program built against the shared library alone, as an outside
  * user of zorel.h would build it: the header must compile as C and every
  * call must resolve in libzorel.so. Types "ami" and expects আমি first. */

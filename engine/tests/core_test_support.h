@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the engine core tests: a private temporary directory, file
 // writing, typing a word key by key, and scoped environment variables.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The shared library must export exactly the functions zorel.h declares:
 # one missing breaks its users, one more leaks an internal into the ABI.
 set -euo pipefail

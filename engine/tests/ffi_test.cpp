@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/include/zorel.h"
 
 #include "engine/tests/core_test_support.h"

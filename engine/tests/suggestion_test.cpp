@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/suggestion.h"
 
 #include "engine/bijoy/bijoy2000.h"

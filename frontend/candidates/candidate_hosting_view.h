@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hosts the candidate views in a panel: observes the model, rebuilds the
 // view tree from it when it changed, and reports the bar's natural size as
 // the fitting size.

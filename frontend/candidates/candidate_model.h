@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The observable state behind the candidate window: the candidates, the
 // highlighted one, the orientation and the split of the list into pages.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The candidate window as the input controller sees it: a floating panel
 // beside the caret that never takes focus, showing the candidate views, with
 // operations to show, hide, move the highlight and turn pages. Clicks come

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The views of the candidate window: a horizontal bar of numbered pills or a
 // vertical list of numbered rows, with a small page control when the list
 // has more than one page. Every view is rebuilt from the model on each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Observers of a model: each registration lives as long as the Subscription
 // it returns, so an observer that goes away is never called again.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small retained view tree: each view knows its natural (ideal) size,
 // takes the frame its parent gives it, draws itself and takes clicks.
 //

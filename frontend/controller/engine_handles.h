@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Owners of the engine's C handles: each frees its handle with the engine's
 // own function when it goes, so no path can leak or free one twice.
 #pragma once

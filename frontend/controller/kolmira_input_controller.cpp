@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/controller/kolmira_input_controller.h"
 
 #include "app/base/utf8.h"

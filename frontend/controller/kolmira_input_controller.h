@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-client controller of the input method. Each owns a private engine
 // (configuration and context, driven through the engine's C interface), the
 // engine's last suggestion, the highlighted candidate, the candidate window

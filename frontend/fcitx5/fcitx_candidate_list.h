@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The candidate window as Fcitx draws it: one page of the controller's
 // candidate panel (its pages are cut by the same measured widths), labelled
 // 1 to 9, with the highlighted candidate as the cursor and the orientation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/fcitx5/fcitx_key_event.h"
 
 #include <fcitx-utils/key.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fcitx5 key events as the controller's key events: presses only, editing
 // keys as virtual key codes, modifier states as modifier masks, and the
 // key's text as characters.

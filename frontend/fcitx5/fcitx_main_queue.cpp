@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/fcitx5/fcitx_main_queue.h"
 
 #include <fcitx-utils/log.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main queue on Fcitx5's event loop: posted work and watched file
 // descriptors (the settings change notifications) run on the daemon's own
 // thread. The queue lives for the whole process, because the settings

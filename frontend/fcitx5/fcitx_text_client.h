@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Fcitx5 input context seen as the controller's text-input client: the
 // marked text becomes the client preedit when the application draws one,
 // else the preedit inside Fcitx's own panel (underlined, caret at the end);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kolmira's page in Fcitx's configuration tool. It holds no values of its
 // own: it is filled from the shared settings before it is shown and written
 // back to them, so the tool and `kolmira settings` show one setting.

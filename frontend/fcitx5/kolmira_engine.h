@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kolmira as a Fcitx5 input-method engine. Fcitx makes one input context
 // per client; each gets its own `KolmiraInputController` from the input
 // server, behind a text-client adapter. The engine translates key events,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/ibus/engine_warmup.h"
 
 #include "frontend/controller/engine_handles.h"

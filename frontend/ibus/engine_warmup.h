@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the engine's process-wide tables (word automata, suffix,
 // autocorrect and emoji tables) on a background thread while the process
 // registers with ibus-daemon, so neither the first engine object nor the

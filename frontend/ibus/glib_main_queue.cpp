@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/ibus/glib_main_queue.h"
 
 #include <glib-unix.h>

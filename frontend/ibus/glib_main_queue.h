@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main queue on GLib's default main context: posted work and watched
 // file descriptors (the settings change notifications) run on the thread
 // that runs the context's loop. Used by the IBus engine process and by its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controller's current candidate page as an IBus lookup table.
 //
 // IBus pages a table in pages of one fixed size, while the controller's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An IBus engine's client (the application's input context) seen as the
 // controller's text-input client: the marked text becomes the underlined
 // preedit with the caret at its end (when the client draws no preedit, the
@@ -8,9 +9,9 @@
 // a commit sent while focus leaves would reach the next context. So the
 // preedit is sent in commit mode: on focus-out and engine switches the
 // daemon (or the client) commits the word shown to the context it belongs
-// to, and the engine only records the choice. IBus tells an engine nothing reliable about the document, so
-// the marked and selected ranges come from the composition this adapter
-// holds, and caret rectangles from the client's cursor location.
+// to, and the engine only records the choice. IBus tells an engine nothing reliable about the
+// document, so the marked and selected ranges come from the composition this adapter holds, and
+// caret rectangles from the client's cursor location.
 #pragma once
 
 #include "frontend/input/local_composition_client.h"

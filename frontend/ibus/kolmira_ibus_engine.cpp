@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/ibus/kolmira_ibus_engine.h"
 
 #include "frontend/controller/kolmira_input_controller.h"

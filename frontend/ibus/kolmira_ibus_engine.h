@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kolmira as an IBus engine. The daemon asks the engine process's factory
 // for one engine object per input context; each gets its own
 // `KolmiraInputController` from the process's input server, behind a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The IBus engine process. ibus-daemon starts it with --ibus from the
 // component file; then it owns the component's bus name. Started by hand
 // (or by a test) without --ibus, it registers the component itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text with one set of drawing attributes for its whole length, as the
 // composing word is handed to a client.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Base of the per-client object of the input method. The server makes one
 // for every client connection and calls it on the main thread.
 #pragma once

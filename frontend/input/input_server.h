@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input-method server: made once at start-up under its connection name,
 // it makes one controller per client connection with the controller factory
 // it was given, and drops it when the client goes away.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key events as the input method receives them: whether the key went down,
 // the modifiers held, which key it is and the text it types under the
 // current keyboard layout (modifiers applied). The input method names the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/input/local_composition_client.h"
 
 #include "app/base/utf8.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text-input client for frameworks that tell the input method nothing
 // reliable about the application's document (Fcitx5, IBus): the marked and
 // selected ranges come from the composition the adapter holds itself, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A client of the input method: the text field that keys are typed into.
 // `Client` is any client object; the text operations are offered only by
 // clients that are also a `TextInputClient`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Callbacks that point back to their owner hold it weakly: an owner keeps a
 // `WeakSelf` and hands out `weak()`; a callback calls `lock(ref)` and does
 // nothing when that gives null (the owner is gone). Main thread only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text in terminal cells: the number of cells a code point takes (0 for
 // combining marks, 2 for wide characters), as terminals and their screen
 // models count them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the bytes a terminal sends into key events: printable characters
 // (UTF-8), Return, Tab and Shift-Tab, Space, Backspace, Escape, arrows,
 // Home/End/Delete and Control chords. A lone Escape byte is only known to

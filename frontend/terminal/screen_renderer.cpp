@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/terminal/screen_renderer.h"
 
 #include "frontend/terminal/cell_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the terminal front end into a grid of cells and then into one
 // string of terminal output: the document with the composing word
 // underlined at the caret, the candidate bar beside the caret (below it,

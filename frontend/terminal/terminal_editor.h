@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text field of the terminal front end: a small editor over a document
 // of several lines with a cursor. It is the input method's client: the word
 // being composed sits at the cursor as marked text, committed text is

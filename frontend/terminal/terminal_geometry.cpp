@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/terminal/terminal_geometry.h"
 
 #include "frontend/terminal/cell_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal as a screen for the candidate window: every cell is a fixed
 // number of points, screen coordinates grow upwards from the bottom-left
 // corner, and the last row is the status line (outside the visible frame).

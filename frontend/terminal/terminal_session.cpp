@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/terminal/terminal_session.h"
 
 #include "app/settings/kolmira_settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `kolmira type`: typing Bengali in a terminal. The terminal is the client
 // of one input controller; its keys become key events, the screen shows
 // the document, the composing word and the candidate bar, and a settings

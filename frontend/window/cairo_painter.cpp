@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/window/cairo_painter.h"
 
 #include <pango/pangocairo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the views with Cairo, text through Pango with the same fonts as the
 // measurer, so drawn text takes exactly its measured width.
 #pragma once

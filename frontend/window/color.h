@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours of the candidate window and the palette that names them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text measurer that needs no fonts: every code point advances by a fixed
 // fraction of the font size and the line height is a fixed multiple of it.
 // Widths of particular strings can be pinned, so tests can build exact pages.

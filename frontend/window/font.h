@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A font request by size, weight and design. The text measurer and the
 // painter turn it into a real font (the system's sans face with fallback).
 #pragma once

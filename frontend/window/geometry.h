@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Points, sizes and rectangles of the candidate window, in points.
 //
 // Screen coordinates grow upwards (origin at the bottom-left of the main

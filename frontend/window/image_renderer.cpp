@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/window/image_renderer.h"
 
 #include "frontend/window/cairo_painter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders panel content into an image with a transparent background: for
 // documentation, visual checks and back ends that blit a finished image.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window system without a display: a fixed set of screens, a pointer that
 // stays where it is put, and panels that remember their frame, visibility
 // and content. Used by tests, by `kolmira render-candidates` and by any front

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the views draw with. Coordinates are content coordinates: origin at
 // the top-left corner of the window's content, y growing downwards.
 #pragma once

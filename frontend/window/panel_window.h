@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floating panel that shows the candidate window, and the content it
 // hosts.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fonts of the candidate window through Pango: one Pango context set up
 // for device-independent layout (one unit is one point, unhinted metrics,
 // unrounded glyph positions), so that a width measured here is the width

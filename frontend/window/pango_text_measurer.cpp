@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/window/pango_text_measurer.h"
 
 #include <pango/pangocairo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text measurement by Pango with the window's fonts. Measurements are cached
 // per string and font: the page split measures every candidate on every key
 // stroke, and most of them were measured a key stroke earlier.

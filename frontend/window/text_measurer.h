@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measurement of a single line of text in a font. The width it gives is the
 // width the painter draws the same text with, so pages cut by measured widths
 // fit the bar that is drawn.

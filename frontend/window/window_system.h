@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window system as the candidate window sees it: screens, the pointer,
 // text measurement and the making of floating panels. Each front end (the
 // terminal, Fcitx5, an off-screen one for tests and rendering) provides one.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generates the autocorrect table data/autocorrect.json: a Roman word as typed ->
 the Roman phonetic spelling that our parser turns into the Bengali word meant.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Normalisation and cleaning of Bengali tokens shared by every data generator.
 
 The engine keeps one byte per character (the low 8 bits of the code point), so

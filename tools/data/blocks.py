@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generates the dictionary-search tables: data/blocks.json, data/optional_marks.json
 and data/alphabet.json. No inputs: every row follows from the rules below, so the
 test run regenerates the files and compares them byte for byte.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the committed built-in data under data/: every file parses, has its
 agreed shape and counts, keeps to the characters the engine can pack, holds the
 rows the engine relies on, and (where no download is needed) is byte-identical to

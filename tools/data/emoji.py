@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generates the emoji tables under data/emoji/:
 
   names.json      English name -> emoji, from npm gemoji (MIT): for each emoji in

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generates data/english.tsv: English words as Bengali text writes them
 ("english<TAB>Bengali word" per line, sorted by key, LF), made from the
 pronunciations of the CMU dictionary as Festival ships it (Debian festlex-cmu,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes data/frequency.tsv: how often each Bengali word form is used.
 
 Source: word counts from film and television subtitles (OpenSubtitles 2018,

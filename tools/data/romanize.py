@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reverse transliterator: Bengali words -> Roman phonetic spellings that our own
 parser turns back into exactly the same words.
 

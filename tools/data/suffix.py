@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generates the suffix table data/suffix.json: Roman suffix -> Bengali text.
 
 The table comes from a small grammar of the endings a Bengali noun (or adjective)

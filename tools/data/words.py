@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds the clean Bengali word list (data/words.txt) and the spell word list
 (data/dictionary.json) from Debian packages.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kolmira bijoy: Unicode Bengali text to the legacy Bijoy (ANSI) encoding.
 #include "command.h"
 #include "text_io.h"

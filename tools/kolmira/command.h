@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Subcommands of the kolmira program register themselves here, one source
 // file each, so that adding a command never touches main.cpp.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kolmira convert: phonetic transliteration of whole texts, word by word,
 // exactly as typing each word and taking its plain conversion would give;
 // with casual typing on (the shared setting, unless --no-casual), each word

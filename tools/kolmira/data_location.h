@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the kolmira program finds its data: the spell word list and the
 // fixed keyboard layouts (the engine's tables are built in).
 //

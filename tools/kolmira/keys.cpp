@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kolmira keys: types keys on a fixed keyboard layout through an engine
 // context and prints what a front end would show.
 #include "command.h"

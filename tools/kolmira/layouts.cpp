@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kolmira layouts: the shipped fixed keyboard layouts.
 #include "layouts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard layouts shipped with Kolmira: where they are and how a name
 // on the command line finds one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kolmira: the command-line program. Without a subcommand it types
 // interactively when standard input is a terminal, else it converts
 // standard input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kolmira render-candidates: draws the candidate window for a list of words
 // into a PNG with a transparent background, for documentation and visual
 // checks.

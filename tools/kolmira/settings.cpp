@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kolmira settings: reads and writes the settings shared with every running
 // Kolmira front end; each write tells them at once.
 #include "command.h"

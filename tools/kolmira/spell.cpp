@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kolmira spell: the Bengali spell checker on the command line.
 //   kolmira spell check [TEXT...]   first misspelled word, where it is (in
 //                                    characters, from 1) and the word count;

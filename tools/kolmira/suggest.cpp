@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kolmira suggest: the ranked candidates of Roman words, as typing each word
 // key by key gives them, with each candidate's kind and score and the index
 // of the user's earlier choice.

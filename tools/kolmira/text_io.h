@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text in and out for the commands that convert text: the pieces given on the
 // command line, or standard input line by line, and a checked end of output.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kolmira type: type Bengali interactively in the terminal; Ctrl-D prints
 // the text to standard output.
 #include "command.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the kolmira subcommands for layouts and Bijoy text: cli_test.sh KOLMIRA CASE
 set -uo pipefail
 kolmira=$1

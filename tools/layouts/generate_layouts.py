@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes Kolmira layout files from the Bengali layouts of xkeyboard-config.
 
 Reads the XKB symbol files "bd" and "in" (Debian package xkb-data) and writes

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kolmira's messages: unknown and missing subcommands, hints given once,
 # reasons for settings that cannot be saved, the spell checker's log only on
 # request, positions in characters (UTF-16 offsets in --json), files read by

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs `kolmira convert` and compares its exact output bytes.
 # Usage: convert_test.sh KOLMIRA CASE
 set -u

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An install finds its own data: `cmake --install` into a staging directory,
 # then the staged program, run from elsewhere, must report and load the
 # staged files only; moved elsewhere it still finds them beside itself. The

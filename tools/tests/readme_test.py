@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the command examples of README.md and compares their output.
 
 An example is a line "$ kolmira ..." in an indented block; the lines under it

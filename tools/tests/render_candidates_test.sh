@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs `kolmira render-candidates` and checks the PNG it writes and its errors.
 # Usage: render_candidates_test.sh KOLMIRA
 set -u

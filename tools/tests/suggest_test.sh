@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kolmira suggest: ranked candidates, JSON output, the user's earlier choice.
 set -u
 kolmira=$1

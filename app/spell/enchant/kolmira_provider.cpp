@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Enchant 2 provider "kolmira": answers check and suggest for Bengali from
 // the process's shared spell checker. Every dictionary handle (bn, bn_BD,
 // bn_IN) points at that one read-only checker, built on the first request.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Preloaded into enchant-2 by the provider test only. Enchant 2.3 loads
  * provider modules from the one directory fixed when it was built, with no
  * setting to add another, so this shim sends look-ups of that directory to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Enchant provider, through the real enchant-2 program: it must list
 // exactly the misspelled words of a text and offer our guesses.
 #include "app/spell/spell_index_file.h"

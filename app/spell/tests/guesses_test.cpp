@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Guesses: the single-deletion index, the bounded distance over
 // user-perceived characters and the three-key order.
 #include "test_support.h"

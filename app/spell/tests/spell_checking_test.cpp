@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding misspelled words in running text: which words are checked, the
 // word count, UTF-16 ranges, and text that is not well-behaved.
 #include "app/spell/unicode_text.h"

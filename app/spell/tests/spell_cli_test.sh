@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kolmira spell with a word list it cannot use: exit status 2 and one line that
 # names the file given and the reason, never a spelling result.
 set -u

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The guess order as a stored setting: `kolmira settings set spell-guess-order`
 # changes what `kolmira spell` offers; the environment and --plain-order
 # override it; a value that is no order is refused.

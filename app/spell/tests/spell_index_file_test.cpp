@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prebuilt index file: mapped, it answers exactly as the index built from
 // the list; any file that is not a sound index of this list is refused with a
 // log line and the checker builds from the list instead, never reading

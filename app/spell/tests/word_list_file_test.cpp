@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading of the word list: the shape check, and a working (empty) checker
 // with the right log lines whenever a file cannot be used.
 #include "app/spell/word_list_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/bijoy/bijoy2000.h"
 #include "engine/bijoy/cluster_table.h"
 #include "engine/bijoy/kar_glyphs.h"

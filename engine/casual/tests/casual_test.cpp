@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/casual/casual_search.h"
 #include "engine/casual/learned_words.h"
 #include "engine/casual/word_frequency.h"

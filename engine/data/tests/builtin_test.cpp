@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in tables as embedded: the telling rows of each must hold.
 #include "engine/data.h"
 #include "engine/data/tables.h"

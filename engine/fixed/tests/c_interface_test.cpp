@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sentence typed on a shipped layout through the engine's C interface,
 // as a front end drives it: key codes from characters, commit at spaces.
 #include "engine/include/zorel.h"

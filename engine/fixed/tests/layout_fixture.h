@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test layouts written to temporary files, and typing by text instead of keys.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing a real sentence on every layout shipped in data/layouts.
 #include "engine/context.h"
 #include "engine/keycodes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/data/records.h"
 #include "engine/phonetic/candidate_builder.h"
 #include "engine/search/tests/word_list.h"

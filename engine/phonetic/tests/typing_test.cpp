@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing through a context with the built-in tables: the lists a user sees.
 #include "engine/context.h"
 #include "engine/keycodes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dictionary search done the plain way, node by node and spelling by
 // spelling with no sharing: the yardstick the fast search must agree with
 // (tests) and be measured against (benchmarks).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/utf8.h"
 #include "engine/search/bangla.h"
 #include "engine/search/fst.h"

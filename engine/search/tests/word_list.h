@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A word list of a test's own, packed the way the built-in one is.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/candidates/candidate_hosting_view.h"
 #include "frontend/window/image_renderer.h"
 #include "frontend/window/pango_text_measurer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text field for controller tests: it keeps a document (committed text,
 // then the marked text at the end), records every call the input method
 // makes, and answers caret queries from settable rectangles.

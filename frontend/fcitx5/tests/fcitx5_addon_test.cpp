@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kolmira inside a real, headless Fcitx instance (the test frontend and
 // input method, no display): keys in, commits, preedits and the candidate
 // list out. One instance per process, so the cases run in order inside its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kolmira's settings window for IBus desktops (the engine's setup program
 // and its "Kolmira settings…" menu item): one switch per shared setting,
 // read from and written to the same store as `kolmira settings` and the

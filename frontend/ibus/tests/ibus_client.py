@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A scripted IBus client for Kolmira's engine: one input context on the
 private daemon, keys in, commits, preedit, auxiliary text, lookup table and
 property states out. Used by the headless tests and the benchmark."""

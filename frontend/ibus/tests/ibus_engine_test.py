@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Kolmira's IBus engine inside a private ibus-daemon: keys in through
 IBus's own client API; commits, preedit, lookup table and properties out.
 Run by run-ibus-tests.sh; argv[1] is the `kolmira` program (settings

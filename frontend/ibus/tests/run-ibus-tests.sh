@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Python IBus client against a private ibus-daemon (no panel, no
 # XIM, no config service) on a private D-Bus session, with Kolmira's engine
 # registered from the build tree. Usage:

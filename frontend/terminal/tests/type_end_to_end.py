@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """kolmira type in a pseudo-terminal, read through a VT100 screen model.
 
 Types "ami banglay gan gai" key by key, checks that the candidate bar is on
