@@ -327,12 +327,22 @@ bool KolmiraInputController::handleCharacter(const KeyEvent& event, TextInputCli
 }
 
 void KolmiraInputController::refreshComposition(TextInputClient& client) {
-    std::size_t before = selectedIndex_;
+    // The highlight starts on the user's earlier choice for this input, and
+    // the word is shown before the list is laid out: it is what the user
+    // waits for.
+    selectRememberedCandidate();
     updateMarkedText(client);
     showCandidates(client);
-    // Showing the list moves the highlight to the user's earlier choice for
-    // this input; the inline word follows it.
-    if (selectedIndex_ != before) updateMarkedText(client);
+}
+
+void KolmiraInputController::selectRememberedCandidate() {
+    ZorelSuggestion* suggestion = currentSuggestion_.get();
+    if (!suggestion || zorel_suggestion_is_empty(suggestion) ||
+        zorel_suggestion_is_lonely(suggestion))
+        return;
+    std::size_t count = zorel_suggestion_get_length(suggestion);
+    std::size_t previous = zorel_suggestion_previously_selected_index(suggestion);
+    selectedIndex_ = previous < count ? previous : 0;
 }
 
 void KolmiraInputController::updateMarkedText(TextInputClient& client) {
@@ -394,9 +404,6 @@ void KolmiraInputController::showCandidates(TextInputClient& client) {
             }
         };
     }
-    std::size_t count = zorel_suggestion_get_length(currentSuggestion_.get());
-    std::size_t previous = zorel_suggestion_previously_selected_index(currentSuggestion_.get());
-    selectedIndex_ = previous < count ? previous : 0;
     candidatePanel_->show(std::move(list), std::move(auxiliary), static_cast<int>(selectedIndex_), rect);
 }
 

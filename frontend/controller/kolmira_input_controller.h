@@ -113,6 +113,8 @@ private:
     // The marked text and the candidate window after the word changed.
     void refreshComposition(TextInputClient& client);
     void updateMarkedText(TextInputClient& client);
+    // Highlights the candidate the user chose for this input before, or the first.
+    void selectRememberedCandidate();
     void showCandidates(TextInputClient& client);
     void commitCandidate(std::ptrdiff_t index, TextInputClient& client);
     void commitSelected(TextInputClient& client) {

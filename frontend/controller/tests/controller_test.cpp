@@ -367,7 +367,12 @@ TEST_F(ControllerTest, TheEngineRemembersAChoiceAndTheNextTimeHighlightsIt) {
     ASSERT_GE(list.size(), 2u);
     type("<Tab><Space>");
     EXPECT_EQ(client.committed, list[1] + " ");
-    type("ami");
+    type("am");
+    client.log.clear();
+    type("i");
+    // The word shown is the remembered one from the start, not the first
+    // candidate replaced a moment later.
+    EXPECT_EQ(client.log, std::vector<std::string>{"mark(" + list[1] + ")"});
     EXPECT_EQ(controller->selectedIndex(), 1u);
     EXPECT_EQ(panelModel().selectedIndex(), 1);
     EXPECT_EQ(client.marked, list[1]);
