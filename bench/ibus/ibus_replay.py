@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Key → preedit round trips through a private ibus-daemon (client → daemon
-→ Kolmira's engine process → daemon → client), over a real-text replay;
-engine start-up to ready; the engine process's resident memory. Run through
+→ Kolmira's engine process → daemon → client), over a real-text replay:
+until the preedit (or commit) arrives, and until every update and the
+reply are in; engine start-up to ready; the engine process's resident memory. Run through
 frontend/ibus/tests/run-ibus-tests.sh:
 
   frontend/ibus/tests/run-ibus-tests.sh build/release/frontend/ibus/component \\
@@ -13,7 +14,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'frontend', 'ibus', 'tests'))
-from ibus_client import IBus, Client, connect, drain  # noqa: E402
+from ibus_client import CONTEXT, IBus, Client, connect, drain  # noqa: E402
 
 corpus, limit = sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 6000
 
@@ -79,15 +80,44 @@ for ch in text:
         break
     keys.append(IBus.KEY_Return if ch == '\n' else IBus.unicode_to_keyval(ch))
 
+# Each key is sent as a real application sends it, without waiting: the
+# first of its visible-text signals (a preedit update, or a commit) marks
+# when the text on screen changed, the reply when the engine was done and
+# every update (lookup table, auxiliary text) was in. A key that changes
+# no text counts at its reply.
+shown_at = None
+replied_at = None
+
+
+def text_changed(*_):
+    global shown_at
+    if shown_at is None:
+        shown_at = time.perf_counter()
+
+
+def replied(ic, result, _):
+    global replied_at
+    ic.process_key_event_async_finish(result)
+    replied_at = time.perf_counter()
+
+
+for sig in ('update-preedit-text', 'hide-preedit-text', 'commit-text'):
+    c.ic.connect(sig, text_changed)
+
 engine_before, daemon_before = cpu_ms(pid), cpu_ms(daemon)
-times = []
+times = []  # key → preedit (or commit)
+all_times = []  # key → reply, every update in
 composing_times = []
 for kv in keys:
+    shown_at = replied_at = None
     before = time.perf_counter()
-    c.ic.process_key_event(kv, 0, 0)
-    drain()  # the preedit and table updates arrive before the reply
-    elapsed = (time.perf_counter() - before) * 1000
+    c.ic.process_key_event_async(kv, 0, 0, -1, None, replied, None)
+    while replied_at is None:
+        CONTEXT.iteration(True)
+    drain()
+    elapsed = ((shown_at or replied_at) - before) * 1000
     times.append(elapsed)
+    all_times.append((replied_at - before) * 1000)
     if c.preedit:
         composing_times.append(elapsed)
 
@@ -98,6 +128,8 @@ print(f'key → preedit round trip: median {statistics.median(times):.2f} ms, p9
       f'max {max(times):.2f} ms')
 print(f'  while composing: median {statistics.median(composing_times):.2f} ms, '
       f'p99 {percentile(composing_times, 99):.2f} ms')
+print(f'key → every update in (lookup table, auxiliary text, reply): median {statistics.median(all_times):.2f} ms, '
+      f'p99 {percentile(all_times, 99):.2f} ms, max {max(all_times):.2f} ms')
 print(f'CPU per key: engine {engine_cpu / len(times):.3f} ms, daemon {daemon_cpu / len(times):.3f} ms')
 print(f'engine start-up to ready (SetEngine, engine spawned): {ready:.1f} ms wall, {ready_cpu:.0f} ms engine CPU; '
       f'first key after it {first_key:.2f} ms')
