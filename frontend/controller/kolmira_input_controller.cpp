@@ -184,6 +184,11 @@ bool KolmiraInputController::inLonelySession() const {
            zorel_suggestion_is_lonely(currentSuggestion_.get());
 }
 
+bool KolmiraInputController::hasCandidateList() const {
+    return currentSuggestion_ && !zorel_suggestion_is_empty(currentSuggestion_.get()) &&
+           !zorel_suggestion_is_lonely(currentSuggestion_.get());
+}
+
 std::size_t KolmiraInputController::candidateCount() const {
     if (!currentSuggestion_ || zorel_suggestion_is_lonely(currentSuggestion_.get())) return 0;
     return zorel_suggestion_get_length(currentSuggestion_.get());
@@ -336,12 +341,9 @@ void KolmiraInputController::refreshComposition(TextInputClient& client) {
 }
 
 void KolmiraInputController::selectRememberedCandidate() {
-    ZorelSuggestion* suggestion = currentSuggestion_.get();
-    if (!suggestion || zorel_suggestion_is_empty(suggestion) ||
-        zorel_suggestion_is_lonely(suggestion))
-        return;
-    std::size_t count = zorel_suggestion_get_length(suggestion);
-    std::size_t previous = zorel_suggestion_previously_selected_index(suggestion);
+    if (!hasCandidateList()) return;
+    std::size_t count = zorel_suggestion_get_length(currentSuggestion_.get());
+    std::size_t previous = zorel_suggestion_previously_selected_index(currentSuggestion_.get());
     selectedIndex_ = previous < count ? previous : 0;
 }
 
@@ -361,9 +363,7 @@ void KolmiraInputController::updateMarkedText(TextInputClient& client) {
 
 std::vector<std::string> KolmiraInputController::candidateStrings() const {
     std::vector<std::string> list;
-    if (!currentSuggestion_ || zorel_suggestion_is_empty(currentSuggestion_.get()) ||
-        zorel_suggestion_is_lonely(currentSuggestion_.get()))
-        return list;
+    if (!hasCandidateList()) return list;
     std::size_t count = zorel_suggestion_get_length(currentSuggestion_.get());
     list.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -375,8 +375,7 @@ std::vector<std::string> KolmiraInputController::candidateStrings() const {
 std::vector<std::string> KolmiraInputController::candidates(Client*) { return candidateStrings(); }
 
 void KolmiraInputController::showCandidates(TextInputClient& client) {
-    if (!currentSuggestion_ || zorel_suggestion_is_empty(currentSuggestion_.get()) ||
-        zorel_suggestion_is_lonely(currentSuggestion_.get())) {
+    if (!hasCandidateList()) {
         hideCandidates();
         return;
     }

@@ -88,6 +88,8 @@ private:
     void hideCandidates();
     bool inLonelySession() const;
     bool ongoing() const { return zorel_context_ongoing_input_session(engineCtx_.get()); }
+    // A suggestion with a list to choose from (not empty, not lonely).
+    bool hasCandidateList() const;
     // Candidates in the current list; 0 with no suggestion or a lonely one.
     std::size_t candidateCount() const;
     std::vector<std::string> candidateStrings() const;
