@@ -75,6 +75,8 @@ std::string Config::get_user_word_frequency() const {
     return join(user_dir_, "word-frequency.json");
 }
 
+std::string Config::get_user_word_pairs() const { return join(user_dir_, "word-pairs.json"); }
+
 std::string Config::get_autocorrect_data() const { return join(database_dir_, "autocorrect.json"); }
 
 std::string Config::get_suffix_data_path() const { return join(database_dir_, "suffix.json"); }

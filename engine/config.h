@@ -43,6 +43,9 @@ public:
     // Chat spellings, word frequencies and what this user commits rank the
     // phonetic candidates; off keeps the scheme's own order.
     void set_casual_typing(bool on) { casual_typing_ = on; }
+    // With casual typing: the words committed just before in the same text
+    // field rank the candidates too.
+    void set_casual_context(bool on) { casual_context_ = on; }
 
     const std::string& get_layout_file_path() const { return layout_; }
     const std::string& get_database_dir() const { return database_dir_; }
@@ -59,6 +62,7 @@ public:
     bool get_ansi_encoding() const { return ansi_encoding_; }
     bool get_smart_quote() const { return smart_quote_; }
     bool get_casual_typing() const { return casual_typing_; }
+    bool get_casual_context() const { return casual_context_; }
 
     // Whether the layout is the phonetic scheme (whole-string byte match).
     bool is_phonetic() const { return layout_ == PHONETIC_LAYOUT; }
@@ -74,6 +78,8 @@ public:
     std::string get_user_phonetic_autocorrect() const;
     // user_dir / "word-frequency.json": the words this user commits, counted
     std::string get_user_word_frequency() const;
+    // user_dir / "word-pairs.json": the word pairs this user commits, counted
+    std::string get_user_word_pairs() const;
     // database_dir / "autocorrect.json"
     std::string get_autocorrect_data() const;
     // database_dir / "suffix.json"
@@ -97,6 +103,7 @@ private:
     bool ansi_encoding_ = false;
     bool smart_quote_ = true;
     bool casual_typing_ = false;
+    bool casual_context_ = false;
 };
 
 // The user's base directory that the XDG variable `variable` names

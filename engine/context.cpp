@@ -47,6 +47,11 @@ std::string TypingContext::last_save_error() const {
     return (*method)->last_save_error();
 }
 
+void TypingContext::set_previous_words(std::string_view text) {
+    auto method = method_.exclusive();
+    (*method)->set_previous_words(text);
+}
+
 void TypingContext::finish_input_session() {
     auto method = method_.exclusive();
     (*method)->finish_input_session();

@@ -37,6 +37,8 @@ public:
     void finish_input_session();
     // Why the last write of a user file failed; empty when it did not.
     std::string last_save_error() const;
+    // The words before the caret (see zorel_context_set_previous_words).
+    void set_previous_words(std::string_view text);
 
     // A different layout replaces the method (dropping what was typed); the
     // same layout lets the method refresh itself. The new configuration is

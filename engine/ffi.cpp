@@ -154,6 +154,10 @@ void zorel_config_set_casual_typing(ZorelConfig* config, bool on) {
     config_of(config).set_casual_typing(on);
 }
 
+void zorel_config_set_casual_context(ZorelConfig* config, bool on) {
+    config_of(config).set_casual_context(on);
+}
+
 ZorelContext* zorel_context_new_with_config(const ZorelConfig* config) {
     return guarded([&] {
         return reinterpret_cast<ZorelContext*>(
@@ -194,6 +198,16 @@ char* zorel_context_last_save_error(ZorelContext* context) {
     return guarded([&]() -> char* {
         const std::string error = context_of(context).last_save_error();
         return error.empty() ? nullptr : copy_string(error);
+    });
+}
+
+void zorel_context_forget_previous_words(ZorelContext* context) {
+    guarded([&] { context_of(context).set_previous_words({}); });
+}
+
+void zorel_context_set_previous_words(ZorelContext* context, const char* text) {
+    guarded([&] {
+        context_of(context).set_previous_words(text == nullptr ? std::string_view() : text);
     });
 }
 

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zorel {
 
@@ -35,6 +36,9 @@ public:
     // Why the last write of a user file failed (its path and the system's
     // reason); empty when the last write succeeded or none was needed.
     virtual std::string last_save_error() const { return {}; }
+    // The words committed before the caret, for ranking by context: the
+    // last one or two words of `text`; empty forgets them.
+    virtual void set_previous_words(std::string_view /*text*/) {}
 };
 
 }  // namespace zorel

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/casual/casual_ranking.h"
 
+#include "engine/casual/chat_words.h"
 #include "engine/casual/word_frequency.h"
+#include "engine/casual/word_pairs.h"
 #include "engine/levenshtein.h"
 #include "engine/search/fst.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 namespace zorel {
@@ -19,31 +23,98 @@ constexpr int kPerEdit = 10;      // one letter off the plain conversion
 constexpr int kPerChatStep = 16;  // one chat spelling or left-out vowel
 constexpr int kVouched = 32;      // the English or the autocorrect table says so
 constexpr int kNoWord = 1000;      // below every real word
+// A listed word with a known suffix joined that no table lists as a whole:
+// likely a real inflection, a little less sure than a listed word.
+constexpr int kJoined = 20;
+// Leaving out a final "o" the user typed, beyond the one edit the fit
+// counts. How often a romanisation ends in "o" when the word does not (and
+// when it does) was counted in the Dakshina training lexicon
+// (bench/quality/final_o_odds.py): after a vowel 0.5 % against 94 %, a
+// weight of 4 × log2 of the odds = 30; after a consonant 11.6 % against
+// 88 % (the inherent vowel pronounced: choto, ছোট), 12.
+constexpr int kDroppedAfterVowel = 30 - kPerEdit;
+constexpr int kDroppedAfterConsonant = 12 - kPerEdit;
 // Words that fit worse than this stand after the plain conversion.
 constexpr int kConversion = 80;
-constexpr int kCommittedOnce = 12;
-constexpr int kCommittedOften = 100;  // twice or more: first whenever it is offered
+// What this user commits counts like frequency: its log, weighted; a
+// stronger weight made the in-order replay of the chat set worse (a word
+// committed often crowded out better fits).
+constexpr double kPerCommit = 6;
+// A pair this user committed once, and twice or more.
+constexpr int kPairOnce = 12;
+constexpr int kPairOften = 24;
 
 // How many words stand before the emoji, and how many emoji may then
 // follow on the first page.
 constexpr std::size_t kWordsFirst = 5;
 constexpr std::size_t kEmojiOnFirstPage = 2;
+constexpr std::size_t kPage = 9;  // candidates on a page
 
 bool is_word(std::string_view text) { return builtin_words().contains(text); }
 
+bool is_vowel_letter(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
+
 }  // namespace
 
-int casual_score(std::string_view word, std::string_view phonetic, std::uint8_t cost, bool vouched,
-                 const LearnedWords* learned) {
+namespace {
+
+// A final "o" of its own ("oo" is one letter group, ু or উ).
+bool ends_in_single_o(std::string_view typed) {
+    return typed.size() >= 2 && typed.back() == 'o' && typed[typed.size() - 2] != 'o';
+}
+
+bool ends_in_o_sound(std::string_view word) {
+    return word.ends_with("ো") || word.ends_with("ও") || word.ends_with("ৌ");
+}
+
+}  // namespace
+
+std::string fit_reference(std::string_view typed, std::string phonetic) {
+    if (ends_in_single_o(typed) && !is_vowel_letter(typed[typed.size() - 2]) && !phonetic.empty() &&
+        !ends_in_o_sound(phonetic))
+        phonetic += "ো";
+    return phonetic;
+}
+
+int dropped_final_o(std::string_view typed, std::string_view word) {
+    if (!ends_in_single_o(typed) || ends_in_o_sound(word)) return 0;
+    return is_vowel_letter(typed[typed.size() - 2]) ? kDroppedAfterVowel : kDroppedAfterConsonant;
+}
+
+int context_bonus(std::string_view word, const PrecedingWords& context) {
+    if (context.last.empty()) return 0;
+    const WordPairs& pairs = WordPairs::builtin();
+    int bonus = pairs.affinity(context.last, word);
+    // A word the text never had before another: the one before it, weaker.
+    if (bonus == 0 && !context.before.empty()) bonus = pairs.affinity(context.before, word) / 2;
+    if (context.pairs != nullptr) {
+        std::string key;
+        key.reserve(context.last.size() + word.size() + 1);
+        key.append(context.last).append(" ").append(word);
+        const std::uint32_t times = context.pairs->count(key);
+        if (times == 1)
+            bonus += kPairOnce;
+        else if (times > 1)
+            bonus += kPairOften;
+    }
+    return bonus;
+}
+
+int casual_score(std::string_view word, const CasualInput& input, const CandidateTraits& traits) {
     const int level = WordFrequency::builtin().level(word);
-    int score = kPerEdit * static_cast<int>(std::min<std::size_t>(levenshtein_distance(word, phonetic), 20)) +
-                kPerChatStep * cost - level;
-    if (vouched) score -= kVouched;
-    else if (level == 0 && !is_word(word)) score += kNoWord;
-    if (learned != nullptr) {
+    int score = kPerEdit * static_cast<int>(std::min<std::size_t>(
+                               levenshtein_distance(word, input.phonetic), 20)) +
+                kPerChatStep * traits.cost + dropped_final_o(input.typed, word) - level;
+    if (input.context != nullptr) score -= context_bonus(word, *input.context);
+    if (traits.vouched)
+        score -= kVouched;
+    else if (level == 0 && !is_word(word))
+        score += traits.joined ? kJoined : kNoWord;
+    if (const LearnedWords* learned = input.learned; learned != nullptr) {
         const std::uint32_t times = learned->count(word);
-        if (times == 1) score -= kCommittedOnce;
-        else if (times > 1) score -= kCommittedOften + 4 * static_cast<int>(std::min<std::uint32_t>(times, 25));
+        if (times > 0)
+            score -=
+                static_cast<int>(std::lround(kPerCommit * std::log2(1.0 + std::min(times, 1000u))));
     }
     return score;
 }
@@ -73,8 +144,11 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
         switch (rank.kind()) {
             case RankKind::Leading:
             case RankKind::Scored: {
-                const int score = casual_score(bare(rank.text()), input.phonetic, 0,
-                                               rank.kind() == RankKind::Leading, input.learned);
+                const std::string_view text = bare(rank.text());
+                const bool joined =
+                    std::find(input.joined.begin(), input.joined.end(), text) != input.joined.end();
+                const int score =
+                    casual_score(text, input, {0, rank.kind() == RankKind::Leading, joined});
                 words.push_back({std::move(rank), score});
                 break;
             }
@@ -89,7 +163,7 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
     }
     // A conversion the frequency table knows is a word like the others.
     if (conversion && WordFrequency::builtin().level(bare(conversion->text())) > 0) {
-        const int score = casual_score(bare(conversion->text()), input.phonetic, 0, false, input.learned);
+        const int score = casual_score(bare(conversion->text()), input, {});
         words.push_back({Rank::scored(std::move(conversion->text()), 0), score});
         conversion.reset();
     }
@@ -97,8 +171,8 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
     for (std::size_t i = 0; i < words.size(); ++i) at.emplace(words[i].rank.text(), i);
 
     for (CasualCandidate& candidate : extra) {
-        const int score = casual_score(candidate.text, input.phonetic, candidate.cost, candidate.vouched,
-                                       input.learned);
+        const int score =
+            casual_score(candidate.text, input, {candidate.cost, candidate.vouched, false});
         std::string full = wrapped(candidate.text);
         if (auto found = at.find(full); found != at.end()) {
             int& kept = words[found->second].score;
@@ -140,6 +214,26 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
     take_words(kWordsFirst, words.size());
     take_emoji(kEmojiOnFirstPage, emoji.size());
     for (Rank& rank : trailing) ranked.push_back(std::move(rank));
+
+    // An offensive word leaves the first page unless typed exactly or
+    // committed before.
+    auto unasked = [&](const Rank& rank) {
+        const std::string_view text = bare(rank.text());
+        return is_offensive(text) && text != input.phonetic &&
+               (input.learned == nullptr || input.learned->count(text) == 0);
+    };
+    std::size_t page_end = std::min(kPage, ranked.size());
+    for (std::size_t i = 0; i < page_end;) {
+        if (!unasked(ranked[i])) {
+            ++i;
+            continue;
+        }
+        Rank moved = std::move(ranked[i]);
+        ranked.erase(ranked.begin() + static_cast<std::ptrdiff_t>(i));
+        ranked.insert(ranked.begin() + static_cast<std::ptrdiff_t>(std::min(kPage, ranked.size())),
+                      std::move(moved));
+        --page_end;
+    }
 }
 
 }  // namespace zorel

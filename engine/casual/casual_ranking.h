@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The order of the phonetic candidates with casual typing on: one score
 // weighs how well the typed letters fit a word against how common the word
-// is and how often this user has committed it. Forms that are no word (a
-// root joined with a suffix that the word list does not know) stay below
-// every real word, and emoji come after the words the user most probably
-// meant.
+// is and how often this user has committed it. A listed word joined with a
+// known suffix counts nearly as a word; other forms that are no word stay
+// below every real word, and emoji come after the words the user most
+// probably meant.
 #pragma once
 
 #include "engine/casual/learned_words.h"
 #include "engine/suggestion.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,17 +25,50 @@ struct CasualCandidate {
     bool vouched = false;   // from the English or the autocorrect table
 };
 
+// The words committed just before the one being typed, with context on.
+struct PrecedingWords {
+    std::string_view last;    // the word just before; empty when none
+    std::string_view before;  // the one before that; empty when none
+    // Pairs this user committed, counted under "first second".
+    const LearnedWords* pairs = nullptr;
+};
+
 struct CasualInput {
     std::string_view preceding;   // converted punctuation around every candidate
     std::string_view trailing;
-    std::string_view phonetic;    // the plain conversion of the word, lower-cased
+    std::string_view typed;       // the Roman word, lower-cased
+    std::string_view phonetic;    // fit_reference() of the lower-cased word
     std::string_view conversion;  // the conversion candidate, punctuation included
+    // Bare texts made by joining a suffix to a listed word or correction.
+    std::span<const std::string> joined;
     const LearnedWords* learned = nullptr;
+    const PrecedingWords* context = nullptr;  // null: no context
 };
 
+// What is known of one candidate besides its text.
+struct CandidateTraits {
+    std::uint8_t cost = 0;  // chat spellings and left-out vowels used to reach it
+    bool vouched = false;   // from the English or the autocorrect table
+    bool joined = false;    // a listed word with a known suffix joined
+};
+
+// What candidates of the Roman word `typed` are measured against: its plain
+// conversion `phonetic`, with the vowel sign ো added where the conversion
+// reads a final "o" after a consonant as the inherent vowel (ekhono: এখন,
+// measured as এখনো), so that keeping the typed "o" costs nothing.
+std::string fit_reference(std::string_view typed, std::string phonetic);
+
+// How much worse `word` fits, beyond the edit against the reference, when
+// it leaves out the "o" the Roman word `typed` ends with (amio: আমি leaves
+// it out, আমিও keeps it); 0 otherwise.
+int dropped_final_o(std::string_view typed, std::string_view word);
+
+// How much better `word` fits after the preceding words (higher is
+// better), in the unit of the frequency levels.
+int context_bonus(std::string_view word, const PrecedingWords& context);
+
 // Lower scores rank first.
-int casual_score(std::string_view word, std::string_view phonetic, std::uint8_t cost, bool vouched,
-                 const LearnedWords* learned);
+int casual_score(std::string_view word, const CasualInput& input, const CandidateTraits& traits);
 
 // Reorders `ranked`, the scheme's sorted list (no emoticon in it), with
 // `extra` merged in.

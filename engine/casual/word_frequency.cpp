@@ -18,11 +18,13 @@ const WordFrequency& WordFrequency::builtin() {
 
 std::uint8_t WordFrequency::level(std::string_view word) const {
     // The table stores words packed like the word list: one byte each.
-    char packed[64];
+    char packed[129];
     std::size_t length = 0;
     const Automaton& words = builtin_words();
     for (std::size_t i = 0; i < word.size();) {
-        auto byte = words.byte_of(utf8::decode_next(word, i));
+        const char32_t c = utf8::decode_next(word, i);
+        // A space parts the two words of a pair (see WordPairs).
+        auto byte = c == U' ' ? std::optional<std::uint8_t>(' ') : words.byte_of(c);
         if (!byte || length == sizeof packed) return 0;
         packed[length++] = static_cast<char>(*byte);
     }

@@ -106,7 +106,9 @@ struct FrequencyTable {
     std::vector<uint32_t> offsets;
 };
 
-FrequencyTable frequency_table(const std::string& path, const std::string& text) {
+// `encode` is false for keys packed already.
+FrequencyTable frequency_table(const std::string& path, const std::string& text,
+                               bool encode = true) {
     std::map<std::string, uint32_t> levels;
     std::istringstream lines(text);
     std::string line, encoded;
@@ -116,7 +118,8 @@ FrequencyTable frequency_table(const std::string& path, const std::string& text)
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto tab = line.find('\t');
         if (tab == std::string::npos) continue;
-        if (!encode_word(line.substr(0, tab), encoded) || encoded.size() > 64) {
+        if (!encode) encoded = line.substr(0, tab);
+        if ((encode && !encode_word(line.substr(0, tab), encoded)) || encoded.size() > 129) {
             std::cerr << path << ":" << number << ": skipped, a character outside the word alphabet\n";
             continue;
         }
@@ -133,6 +136,37 @@ FrequencyTable frequency_table(const std::string& path, const std::string& text)
         table.records.push_back('\n');
     }
     return table;
+}
+
+// Word pairs and head counts ("first second<TAB>count", "word<TAB>count"),
+// stored like the frequencies with a space between the two packed words; the
+// line with an empty key is the number of pairs counted in all.
+FrequencyTable pair_table(const std::string& path, const std::string& text, uint32_t& total) {
+    std::ostringstream packed;
+    std::istringstream lines(text);
+    std::string line, first, second;
+    std::size_t number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        const std::string key = line.substr(0, tab), count = line.substr(tab + 1);
+        if (key.empty()) {
+            total = static_cast<uint32_t>(std::stoul(count));
+            continue;
+        }
+        const auto space = key.find(' ');
+        const bool pair = space != std::string::npos;
+        if (!encode_word(key.substr(0, space), first) ||
+            (pair && !encode_word(key.substr(space + 1), second))) {
+            std::cerr << path << ":" << number
+                      << ": skipped, a character outside the word alphabet\n";
+            continue;
+        }
+        packed << (pair ? first + ' ' + second : first) << '\t' << count << '\n';
+    }
+    return frequency_table(path, packed.str(), false);
 }
 
 void emit_automaton(std::ostream& out, const char* name, const std::vector<uint32_t>& arcs) {
@@ -207,6 +241,10 @@ int main(int argc, char** argv) {
 
         FrequencyTable frequency;
         if (auto text = read_file(args["--frequency"])) frequency = frequency_table(args["--frequency"], *text);
+        FrequencyTable pairs;
+        uint32_t pair_total = 0;
+        if (auto text = read_file(args["--pairs"]))
+            pairs = pair_table(args["--pairs"], *text, pair_total);
         std::string english;
         if (auto text = read_file(args["--english"])) {
             std::istringstream lines(*text);
@@ -235,8 +273,11 @@ int main(int argc, char** argv) {
         emit_bytes(out, "frequency_records", frequency.records);
         emit_automaton(out, "frequency_offsets", frequency.offsets);
         emit_bytes(out, "english_words", english);
+        emit_bytes(out, "pair_records", pairs.records);
+        emit_automaton(out, "pair_offsets", pairs.offsets);
         out << "std::size_t word_count() { return " << word_count << "; }\n"
-            << "std::size_t longest_word() { return " << longest << "; }\n\n"
+            << "std::size_t longest_word() { return " << longest << "; }\n"
+            << "std::uint32_t pair_total() { return " << pair_total << "u; }\n\n"
             << "}  // namespace zorel::builtin\n";
         if (!out) throw std::runtime_error("cannot write " + args["--out"]);
     } catch (const std::exception& e) {

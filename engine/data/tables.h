@@ -30,6 +30,13 @@ std::string_view english_words();   // English word (lower case) -> Bengali spel
 std::string_view frequency_records();
 std::span<const uint32_t> frequency_offsets();
 
+// Word pairs of running text, stored like the frequencies: a record per
+// pair ("first second", packed, with a space between) and per word that
+// heads pairs, the level of its count; and the number of pairs counted.
+std::string_view pair_records();
+std::span<const uint32_t> pair_offsets();
+std::uint32_t pair_total();
+
 // Number of words in the embedded word list and the longest, in characters.
 std::size_t word_count();
 std::size_t longest_word();

@@ -58,6 +58,11 @@ ZOREL_API void zorel_config_set_smart_quote(ZorelConfig* config, bool on);
  * spellings and English words, ranked by fit, word frequency and what this
  * user has committed before (counted in the user directory). */
 ZOREL_API void zorel_config_set_casual_typing(ZorelConfig* config, bool on);
+/* Context (default off; takes effect with casual typing on): the one or two
+ * words committed just before in the same text field rank the candidates
+ * too, by how often words follow each other in running text and in what
+ * this user commits (word pairs counted in the user directory). */
+ZOREL_API void zorel_config_set_casual_context(ZorelConfig* config, bool on);
 
 /* Context. */
 ZOREL_API ZorelContext* zorel_context_new_with_config(const ZorelConfig* config);
@@ -73,6 +78,15 @@ ZOREL_API void zorel_context_finish_input_session(ZorelContext* context);
  * path and the system's reason, or null when it succeeded or none was due.
  * Free with zorel_string_free. */
 ZOREL_API char* zorel_context_last_save_error(ZorelContext* context);
+/* The context's words before the caret. Each committed Bengali word becomes
+ * the previous word of the next; punctuation and anything else committed
+ * start afresh. Call forget when the text field changes (focus moves, the
+ * field is reset, the application moves the cursor). set replaces them with
+ * the last one or two whitespace-separated words of `text` (UTF-8, not
+ * kept), for callers that know the text before the caret; a null or empty
+ * text forgets. Neither touches the word being typed. */
+ZOREL_API void zorel_context_forget_previous_words(ZorelContext* context);
+ZOREL_API void zorel_context_set_previous_words(ZorelContext* context, const char* text);
 
 /* Suggestion. */
 ZOREL_API void zorel_suggestion_free(ZorelSuggestion* suggestion);

@@ -3,9 +3,10 @@
 
 #include "engine/bengali.h"
 #include "engine/casual/casual_search.h"
+#include "engine/casual/chat_words.h"
 #include "engine/casual/word_frequency.h"
-#include "engine/utf8.h"
 #include "engine/punctuation.h"
+#include "engine/utf8.h"
 
 #include <algorithm>
 
@@ -132,6 +133,9 @@ const std::vector<CasualCandidate>& CandidateBuilder::casual_extra(const std::st
         if (!converted.empty()) extra.push_back({std::move(converted), 0, true});
     }
     if (auto bengali = EnglishWords::builtin().find(lowered)) extra.push_back({std::string(*bengali), 0, true});
+    else if (auto inflected = inflected_english(lowered))
+        extra.push_back({std::move(*inflected), 0, true});
+    if (auto chat = chat_word(lowered)) extra.push_back({std::string(*chat), 0, true});
     const std::uint8_t max_cost = lowered.size() <= 2 ? 1 : 3;
     for (CasualMatch& match : CasualSearch::builtin().search(lowered, max_cost))
         extra.push_back({std::move(match.text), match.cost, false});
@@ -139,21 +143,22 @@ const std::vector<CasualCandidate>& CandidateBuilder::casual_extra(const std::st
 }
 
 void CandidateBuilder::order_casually(std::string_view word, const std::string& preceding,
-                                        const std::string& trailing, const Data& data,
-                                        const LearnedWords* learned) {
+                                      const std::string& trailing, const Data& data,
+                                      const LearnedWords* learned, const PrecedingWords* context) {
     std::string lowered(word);
     for (char& c : lowered)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    const std::string phonetic = parser_.convert(lowered);
+    const std::string phonetic = fit_reference(lowered, parser_.convert(lowered));
     const std::string conversion = preceding + pbuffer_ + trailing;
-    CasualInput input{preceding, trailing, phonetic, conversion, learned};
+    CasualInput input{preceding,  trailing, lowered, phonetic,
+                      conversion, joined_,  learned, context};
     zorel::order_casually(ranked_, casual_extra(lowered, data), input);
 }
 
 CandidateBuilder::Result CandidateBuilder::suggest(std::string_view input, const Data& data,
-                                                       StringMap& selections,
-                                                       const Config& config,
-                                                       const LearnedWords* learned) {
+                                                   StringMap& selections, const Config& config,
+                                                   const LearnedWords* learned,
+                                                   const PrecedingWords* context) {
     SplittedString split = SplittedString::split(input, false);
     split.map([this](std::string_view part) { return parser_.convert(part); });
     if (config.get_smart_quote()) split = smart_quoter(std::move(split));
@@ -163,6 +168,7 @@ CandidateBuilder::Result CandidateBuilder::suggest(std::string_view input, const
 
     ranked_.clear();
     pbuffer_.clear();
+    joined_.clear();
     if (!word.empty()) {
         parser_.convert_into(word, pbuffer_);
         const std::string phonetic = pbuffer_;
@@ -179,9 +185,11 @@ CandidateBuilder::Result CandidateBuilder::suggest(std::string_view input, const
                 if (!suffix) continue;
                 auto root = cache_.find(word.substr(0, cuts[p]));
                 if (root == cache_.end()) continue;
-                for (const Rank& candidate : root->second)
+                for (const Rank& candidate : root->second) {
                     working.emplace_back(candidate.kind(), candidate.score(),
                                          suffix_join(candidate.text(), *suffix));
+                    joined_.push_back(working.back().text());
+                }
             }
         }
         for (Rank& candidate : working) push_checked(ranked_, std::move(candidate));
@@ -230,7 +238,7 @@ CandidateBuilder::Result CandidateBuilder::suggest(std::string_view input, const
                         word.size() <= kCasualLongest && std::all_of(word.begin(), word.end(), [](char c) {
                             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
                         });
-    if (casual) order_casually(word, preceding, trailing, data, learned);
+    if (casual) order_casually(word, preceding, trailing, data, learned, context);
 
     // Without an earlier choice the first candidate is highlighted (the bare
     // punctuation of an emoticon must not pass for one).

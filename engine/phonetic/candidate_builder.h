@@ -51,9 +51,10 @@ public:
     // `selections` maps Roman words to the Bengali words committed for them;
     // derived entries (a remembered word plus a known suffix) may be added.
     // With casual typing on, `learned` (may be null) holds the words this
-    // user commits.
+    // user commits and `context` (may be null) the words before this one.
     Result suggest(std::string_view input, const Data& data, StringMap& selections,
-                   const Config& config, const LearnedWords* learned = nullptr);
+                   const Config& config, const LearnedWords* learned = nullptr,
+                   const PrecedingWords* context = nullptr);
 
     // The plain transliteration of `input`, punctuation converted in place.
     std::string suggest_only_phonetic(std::string_view input);
@@ -76,8 +77,9 @@ private:
     // Casual typing: what the wider search, the English table and the
     // lower-cased word add, and the reordered list.
     const std::vector<CasualCandidate>& casual_extra(const std::string& lowered, const Data& data);
-    void order_casually(std::string_view word, const std::string& preceding, const std::string& trailing,
-                        const Data& data, const LearnedWords* learned);
+    void order_casually(std::string_view word, const std::string& preceding,
+                        const std::string& trailing, const Data& data, const LearnedWords* learned,
+                        const PrecedingWords* context);
     std::string earlier_choice(std::string_view word, const Data& data, StringMap& selections) const;
 
     std::vector<Rank> ranked_;
@@ -90,6 +92,8 @@ private:
     Cache cache_;
     StringMap user_autocorrect_;
     const Parser& parser_;
+    // The suffixed forms of the last suggest(), bare.
+    std::vector<std::string> joined_;
     // Lower-cased Roman word to its casual candidates; emptied when large.
     std::unordered_map<std::string, std::vector<CasualCandidate>, StringHash, std::equal_to<>> casual_cache_;
 };

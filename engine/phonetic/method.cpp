@@ -4,6 +4,7 @@
 #include "engine/utf8.h"
 #include "engine/punctuation.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -61,11 +62,18 @@ Suggestion PhoneticMethod::create_suggestion(const Data& data, const Config& con
                                       config.get_ansi_encoding());
     }
     const LearnedWords* learned = nullptr;
+    PrecedingWords context;
+    const bool with_context = config.get_casual_typing() && config.get_casual_context();
     if (config.get_casual_typing()) {
         learned_.load(config.get_user_word_frequency());
         learned = &learned_;
     }
-    CandidateBuilder::Result result = suggestion_.suggest(buffer_, data, selections_->table(), config, learned);
+    if (with_context) {
+        pairs_.load(config.get_user_word_pairs());
+        context = {previous_[0], previous_[1], &pairs_};
+    }
+    CandidateBuilder::Result result = suggestion_.suggest(
+        buffer_, data, selections_->table(), config, learned, with_context ? &context : nullptr);
     prev_selection_ = result.previous_selection;
     return Suggestion::new_full(buffer_, result.ranks, prev_selection_, config.get_ansi_encoding());
 }
@@ -96,10 +104,37 @@ void PhoneticMethod::candidate_committed(std::size_t index, const Config& config
         !buffer_.empty()) {
         const SplittedString candidate = SplittedString::split(ranked[index].text(), true);
         // Bengali words only: not an emoji, not the Roman text itself.
-        if (is_bengali_word(candidate.word()))
-            learned_.record(candidate.word(), config.get_user_word_frequency());
+        const std::string_view word = candidate.word();
+        const bool bengali = is_bengali_word(word);
+        if (bengali) learned_.record(word, config.get_user_word_frequency());
+        if (config.get_casual_context()) {
+            // Punctuation before the word, or anything but a Bengali word,
+            // starts afresh; punctuation after it ends the sentence.
+            if (!candidate.preceding().empty() || !bengali) previous_[0].clear();
+            if (bengali && !previous_[0].empty())
+                pairs_.record(previous_[0] + " " + std::string(word), config.get_user_word_pairs());
+            previous_[1] = bengali ? std::move(previous_[0]) : std::string();
+            previous_[0] = bengali ? std::string(word) : std::string();
+            if (!candidate.trailing().empty()) previous_[0].clear(), previous_[1].clear();
+        }
     }
     buffer_.clear();
+}
+
+void PhoneticMethod::set_previous_words(std::string_view text) {
+    previous_[0].clear();
+    previous_[1].clear();
+    // The last two words, last first; what is not a Bengali word ends them.
+    std::size_t end = text.size();
+    for (std::string& slot : previous_) {
+        while (end > 0 && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+        std::size_t start = end;
+        while (start > 0 && !std::isspace(static_cast<unsigned char>(text[start - 1]))) --start;
+        const std::string_view word = text.substr(start, end - start);
+        if (!is_bengali_word(word)) return;
+        slot = word;
+        end = start;
+    }
 }
 
 void PhoneticMethod::save_selection(const std::string& path, const std::string& key,

@@ -5,7 +5,8 @@
 // "phonetic-candidate-selection.json", and the user's own autocorrect table
 // is read from "autocorrect.json", both in the user data directory. With
 // casual typing on, every committed word is also counted in
-// "word-frequency.json" there.
+// "word-frequency.json" there, and with its context on, every pair of words
+// committed one after the other in "word-pairs.json".
 #pragma once
 
 #include "engine/casual/learned_words.h"
@@ -38,6 +39,7 @@ public:
     bool ongoing_input_session() const override { return !buffer_.empty(); }
     void finish_input_session() override { buffer_.clear(); }
     std::string last_save_error() const override { return last_save_error_; }
+    void set_previous_words(std::string_view text) override;
     Suggestion backspace_event(bool ctrl, const Data& data, const Config& config) override;
 
     // The result for the current buffer.
@@ -62,6 +64,10 @@ private:
     std::size_t prev_selection_ = 0;
     // With casual typing on: the words this user commits, counted.
     LearnedWords learned_;
+    // With its context on: the last two Bengali words committed, the last
+    // one first, and the pairs of them this user commits, counted.
+    std::string previous_[2];
+    LearnedWords pairs_;
 };
 
 }  // namespace zorel

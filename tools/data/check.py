@@ -479,6 +479,33 @@ def _():
                "differs from the generator's output")
 
 
+# ------------------------------------------------------------ word pairs
+@check("pairs.tsv: the total first, then sorted pairs and head counts of known words")
+def _():
+    rows = [line.split("\t") for line in read("pairs.tsv").split("\n")[:-1]]
+    expect(rows and rows[0][0] == "" and rows[0][1].isdigit(), "the total first")
+    expect(all(len(r) == 2 and r[1].isdigit() for r in rows), "two fields, a count")
+    keys = [k for k, _ in rows]
+    expect(keys == sorted(keys) and len(set(keys)) == len(keys), "order, unique")
+    words = [w for k, _ in rows[1:] for w in k.split(" ")]
+    expect(all(bengali.why_unclean(w) is None and bengali.pre(w) == w for w in words), "clean, normalised words")
+    heads = {k for k, _ in rows[1:] if " " not in k}
+    expect(all(w in heads for k, _ in rows[1:] if " " in k for w in k.split(" ")[:1]), "every pair's head counted")
+    expect(len(rows) > 10000, f"{len(rows)} rows")
+    source = os.path.join(ROOT, "..", "shared", "data-sources", "dakshina-bn", "wikipedia-valid.txt")
+    if os.path.exists(source):
+        import subprocess
+        import tempfile
+        with tempfile.TemporaryDirectory() as out:
+            for name in ("words.txt", "frequency.tsv"):
+                with open(os.path.join(out, name), "w", encoding="utf-8") as f:
+                    f.write(read(name))
+            subprocess.run([sys.executable, os.path.join(HERE, "pairs.py"), "--source", source, "--out", out],
+                           check=True, capture_output=True)
+            with open(os.path.join(out, "pairs.tsv"), encoding="utf-8", newline="") as f:
+                expect(f.read() == read("pairs.tsv"), "differs from the generator's output")
+
+
 def main():
     passed = sum(1 for _, err in results if err is None)
     for name, err in results:

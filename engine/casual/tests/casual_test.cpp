@@ -1,19 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/casual/casual_search.h"
+#include "engine/casual/chat_words.h"
 #include "engine/casual/learned_words.h"
 #include "engine/casual/word_frequency.h"
-#include "engine/phonetic/method.h"
+#include "engine/casual/word_pairs.h"
+#include "engine/levenshtein.h"
+#include "engine/parser/parser.h"
 #include "engine/phonetic/candidate_builder.h"
+#include "engine/phonetic/method.h"
 #include "engine/tests/core_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace zorel {
@@ -83,18 +88,84 @@ TEST_F(CasualBuilder, PutsTheWordPeopleMeanFirst) {
     }
 }
 
-TEST_F(CasualBuilder, MadeUpSuffixJoinsStayBelowRealWords) {
+TEST_F(CasualBuilder, KeepsTheTypedLettersAndJoinsSuffixesBeforeThePlainConversion) {
+    for (const auto& [typed, wanted] : std::vector<std::pair<std::string, std::string>>{
+             // A listed word with a suffix joined, over the plain conversion
+             // (আলকছিত্রের, বিস্মরনের, বিপরজয়কে), which is no word.
+             {"alokchitrer", "আলোকচিত্রের"},
+             {"bismoroner", "বিস্মরণের"},
+             {"biporjoyke", "বিপর্যয়কে"},
+             // A final "o" the user typed is kept, over the commoner word
+             // without it.
+             {"amio", "আমিও"},
+             {"takeo", "তাকেও"},
+             {"korleo", "করলেও"},
+             {"tarao", "তারাও"},
+             {"ekhono", "এখনো"},
+         }) {
+        const auto found = list(typed);
+        ASSERT_FALSE(found.empty()) << typed;
+        EXPECT_EQ(found.front(), wanted) << typed;
+    }
+    // After a consonant a final "o" is often the inherent vowel said aloud:
+    // the common word without it stays first.
+    EXPECT_EQ(list("choto").front(), "ছোট");
+}
+
+TEST_F(CasualBuilder, ReachesChatShorteningsAndEnglishForms) {
+    for (const auto& [typed, wanted] : std::vector<std::pair<std::string, std::string>>{
+             {"vi", "ভাই"},
+             {"r", "আর"},
+             {"onk", "অনেক"},
+             {"nah", "না"},
+             {"hmm", "হুম"},
+             {"pls", "প্লিজ"},
+             {"accha", "আচ্ছা"},
+             {"youtube", "ইউটিউব"},  // the first and the last of the table
+             {"id", "আইডি"},
+             {"tiktok", "টিকটক"},
+             {"site", "সাইট"},
+             {"deleted", "ডিলিটেড"},
+             {"using", "ইউজিং"},
+             {"likes", "লাইকস"},  // English endings
+         }) {
+        const auto found = list(typed);
+        EXPECT_LT(position(found, wanted), 3u)
+            << typed << ": " << (found.empty() ? "" : found.front());
+    }
+    EXPECT_EQ(inflected_english("ing"), std::nullopt);
+    EXPECT_EQ(inflected_english("kothas"), std::nullopt);
+}
+
+TEST_F(CasualBuilder, OffensiveWordsOnlyWhenTypedExactly) {
+    const auto valo = list("valo");
+    EXPECT_GE(position(valo, "বাল"), 9u);
+    EXPECT_LT(position(list("bal"), "বাল"), 9u);
+}
+
+TEST_F(CasualBuilder, SuffixJoinsStandBelowRealWordsThatFitAsWell) {
     // A root joined with a suffix that neither the word list nor the
-    // frequency table knows (তুমই, দেখই) is offered after every real word.
+    // frequency table knows (তুমই, দেখই) never stands before a real word
+    // the scheme's own spellings reach that is as close to the typed letters.
+    Config plain = config;
+    plain.set_casual_typing(false);
     for (const std::string typed : {"tumi", "bhalo", "dekhi", "boite", "kothagulo"}) {
-        CandidateBuilder builder;
+        CandidateBuilder builder, scheme;
         const auto ranks = type(builder, typed, config).ranks;
-        bool made_up_seen = false;
+        const auto reached = texts(type(scheme, typed, plain).ranks);
+        const std::string conversion = fit_reference(typed, Parser::phonetic().convert(typed));
+        std::size_t closest_joined = std::numeric_limits<std::size_t>::max();
         for (const Rank& r : ranks) {
             if (r.kind() != RankKind::Scored) continue;  // autocorrect (Leading) is vouched for
             const bool real = builtin_words().contains(r.text()) || WordFrequency::builtin().level(r.text()) > 0;
-            if (!real) made_up_seen = true;
-            else EXPECT_FALSE(made_up_seen) << typed << ": " << r.text() << " below a made-up form";
+            const std::size_t distance = levenshtein_distance(r.text(), conversion);
+            if (!real) {
+                closest_joined = std::min(closest_joined, distance);
+            } else if (closest_joined != std::numeric_limits<std::size_t>::max() &&
+                       position(reached, r.text()) < reached.size()) {
+                EXPECT_GT(distance, closest_joined)
+                    << typed << ": " << r.text() << " below a made-up form as close";
+            }
         }
     }
 }
@@ -347,6 +418,69 @@ TEST_F(Learning, WhereTheFilesCantBeWrittenCountsAreKeptInMemory) {
         EXPECT_FALSE(fs::exists(file.string() + ".journal")) << c.name;
         fs::permissions(other.path(), fs::perms::owner_all);
     }
+}
+
+TEST(WordPairs, FavoursWhatFollowsInRunningText) {
+    const WordPairs& pairs = WordPairs::builtin();
+    EXPECT_GT(pairs.affinity("কাছ", "থেকে"), pairs.affinity("কাছ", "থাকে"));
+    EXPECT_GT(pairs.affinity("নিয়ে", "আসে"), 0);
+    for (const auto& [first, second] : std::vector<std::pair<std::string, std::string>>{
+             {"", "থেকে"}, {"কাছ", ""}, {"hello", "থেকে"}, {"অজানাশব্দ", "থেকে"}})
+        EXPECT_EQ(pairs.affinity(first, second), 0) << first << " " << second;
+}
+
+// The words before the caret, through the phonetic method.
+class Context : public Learning {
+protected:
+    Context() { config.set_casual_context(true); }
+    std::string first(PhoneticMethod& method, std::string_view text) {
+        const auto list = type(method, text).get_suggestions();
+        method.finish_input_session();
+        return list.empty() ? std::string() : list.front();
+    }
+    void commit(PhoneticMethod& method, std::string_view text, const std::string& wanted) {
+        const auto list = type(method, text).get_suggestions();
+        const std::size_t at = position(list, wanted);
+        ASSERT_LT(at, list.size()) << text;
+        method.candidate_committed(at, config);
+    }
+};
+
+TEST_F(Context, ThePreviousWordDecidesAndIsForgotten) {
+    PhoneticMethod method(config);
+    const std::string alone = first(method, "ase");
+    method.set_previous_words("সে জিনিস নিয়ে");
+    EXPECT_EQ(first(method, "ase"), "আসে");
+    method.set_previous_words("");
+    EXPECT_EQ(first(method, "ase"), alone);
+    method.set_previous_words("নিয়ে hello");  // not a Bengali word: no context
+    EXPECT_EQ(first(method, "ase"), alone);
+}
+
+TEST_F(Context, CommittedPairsAreLearnedAndPunctuationStartsAfresh) {
+    {
+        PhoneticMethod method(config);
+        for (int i = 0; i < 3; ++i) {
+            commit(method, "ami", "আমি");
+            commit(method, "jai", "যাই");
+        }
+        commit(method, "ami.", "আমি।");  // the sentence ends: no pair with what follows
+        commit(method, "jao", "যাও");
+    }
+    LearnedWords pairs;
+    pairs.load(config.get_user_word_pairs());
+    EXPECT_EQ(pairs.count("আমি যাই"), 3u);
+    EXPECT_EQ(pairs.count("যাই আমি"), 3u);
+    EXPECT_EQ(pairs.count("আমি যাও"), 0u);
+
+    config.set_casual_context(false);
+    PhoneticMethod off(config);
+    commit(off, "tumi", "তুমি");
+    commit(off, "jao", "যাও");
+    LearnedWords reread;
+    reread.load(config.get_user_word_pairs());
+    EXPECT_EQ(reread.count("তুমি যাও"), 0u);
+    EXPECT_EQ(reread.count("আমি যাই"), 3u);
 }
 
 TEST_F(Learning, OnlyBengaliWordsAreCounted) {
