@@ -1,8 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Quality replay: types the words of the development sets key by key
-// through the C interface, with casual typing off and on, and reports how
-// often the intended Bengali word is the highlighted candidate ("first") and
-// on the first page of nine, weighted by words.
+// through the C interface and reports, per set, how often the intended
+// Bengali word is the highlighted candidate ("first") and on the first page
+// of nine, weighted by words, in four runs:
+//   off       casual typing off;
+//   on        casual typing on, each word on its own;
+//   context   casual typing with its context on, each word typed after the
+//             intended words before it in its sentence (set, not learned);
+//   learning  the same, every sentence typed in order by one user who
+//             commits the intended word whenever it is offered (so words and
+//             word pairs are learned) and otherwise leaves the word.
 //
 //   quality_replay [--misses N] FILE...
 //
@@ -11,8 +18,9 @@
 // single words with a kind ("roman<TAB>bengali<TAB>kind"). A Bengali token
 // may list accepted spellings as "ভালো|ভাল". Lines starting with '#' are
 // comments. Trailing ASCII punctuation of a Roman token and trailing ।?!, of
-// a Bengali token are left out. Each run uses a fresh user directory and
-// commits nothing, so nothing is learned between words.
+// a Bengali token are left out; punctuation ends the context, as it does
+// when typed. Each run uses a fresh user directory; only the learning run
+// commits.
 #include "bench/engine/phonetic_config.h"
 #include "engine/include/zorel.h"
 
@@ -35,6 +43,9 @@ struct Case {
     std::string roman;
     std::vector<std::string> accepted;
     std::string set;  // file stem, plus the kind for word lists
+    // The intended words before this one in its sentence, since the last
+    // punctuation (empty for word lists).
+    std::string before;
 };
 
 std::vector<std::string> split(const std::string& text, char by) {
@@ -94,10 +105,14 @@ std::vector<Case> read_cases(const std::string& path) {
                       << " Bengali tokens; line skipped\n";
             continue;
         }
-        const std::string set = fields.size() >= 3 ? stem + "/" + fields[2] : stem;
+        const bool words = fields.size() >= 3;
+        const std::string set = words ? stem + "/" + fields[2] : stem;
+        std::string before;
         for (std::size_t i = 0; i < roman.size(); ++i) {
-            Case c{strip_roman(roman[i]), {}, set};
+            Case c{strip_roman(roman[i]), {}, set, words ? std::string() : before};
             for (const std::string& alternative : split(bengali[i], '|')) c.accepted.push_back(strip_bengali(alternative));
+            before = c.roman.size() == roman[i].size() ? before + " " + c.accepted.front()
+                                                       : std::string();
             if (!c.roman.empty()) cases.push_back(std::move(c));
         }
     }
@@ -108,8 +123,10 @@ struct Tally {
     std::size_t words = 0, first = 0, page = 0;
 };
 
-// The candidates after typing `roman` key by key, and the highlighted index.
-std::vector<std::string> type_word(ZorelContext* context, const std::string& roman, std::size_t& highlighted) {
+// The candidates after typing `roman` key by key, and the highlighted index;
+// the word is left uncommitted, or still open when `finish` is false.
+std::vector<std::string> type_word(ZorelContext* context, const std::string& roman,
+                                   std::size_t& highlighted, bool finish) {
     ZorelSuggestion* s = nullptr;
     for (char c : roman) {
         uint16_t key = tenvo_keycode_for_char(static_cast<unsigned char>(c));
@@ -132,27 +149,47 @@ std::vector<std::string> type_word(ZorelContext* context, const std::string& rom
         }
     }
     if (s) zorel_suggestion_free(s);
-    zorel_context_finish_input_session(context);
+    if (finish) zorel_context_finish_input_session(context);
     return list;
 }
 
-std::map<std::string, Tally> run(const std::vector<Case>& cases, bool casual, std::size_t show_misses) {
+enum class Mode { off, on, context, learning };
+const char* const kModeNames[] = {"off", "on", "context", "learning"};
+
+std::map<std::string, Tally> run(const std::vector<Case>& cases, Mode mode,
+                                 std::size_t show_misses) {
+    const bool casual = mode != Mode::off;
+    const bool context_on = mode == Mode::context || mode == Mode::learning;
     std::string user_dir = (std::filesystem::temp_directory_path() / "kolmira-quality-XXXXXX").string();
     if (mkdtemp(user_dir.data()) == nullptr) {
         std::perror("mkdtemp");
         std::exit(1);
     }
     ZorelConfig* config = make_phonetic_config(user_dir, casual);
+    zorel_config_set_casual_context(config, context_on);
     ZorelContext* context = zorel_context_new_with_config(config);
 
     std::map<std::string, Tally> tallies;
     std::size_t shown = 0;
     for (const Case& c : cases) {
+        // The learning run carries its context from its own commits, except
+        // where a sentence or a clause starts.
+        if (mode == Mode::context || (mode == Mode::learning && c.before.empty()))
+            zorel_context_set_previous_words(context, c.before.c_str());
         std::size_t highlighted = 0;
-        const std::vector<std::string> list = type_word(context, c.roman, highlighted);
+        const std::vector<std::string> list =
+            type_word(context, c.roman, highlighted, mode != Mode::learning);
         std::size_t at = list.size();
         for (std::size_t i = 0; i < list.size() && at == list.size(); ++i)
             if (std::find(c.accepted.begin(), c.accepted.end(), list[i]) != c.accepted.end()) at = i;
+        if (mode == Mode::learning) {
+            if (at < list.size())
+                zorel_context_candidate_committed(context, at);
+            else {
+                zorel_context_finish_input_session(context);
+                zorel_context_forget_previous_words(context);
+            }
+        }
         for (const std::string& key : {c.set, std::string("all")}) {
             Tally& t = tallies[key];
             ++t.words;
@@ -161,8 +198,8 @@ std::map<std::string, Tally> run(const std::vector<Case>& cases, bool casual, st
         }
         if (at != highlighted && shown < show_misses) {
             ++shown;
-            std::printf("  miss (casual %s, %s) %s -> want %s, got", casual ? "on" : "off", c.set.c_str(), c.roman.c_str(),
-                        c.accepted.front().c_str());
+            std::printf("  miss (%s, %s) %s -> want %s, got", kModeNames[static_cast<int>(mode)],
+                        c.set.c_str(), c.roman.c_str(), c.accepted.front().c_str());
             for (std::size_t i = 0; i < std::min<std::size_t>(list.size(), 5); ++i)
                 std::printf(" %s", list[i].c_str());
             std::printf(at < list.size() ? " (at %zu)\n" : " (absent)\n", at);
@@ -193,15 +230,21 @@ int main(int argc, char** argv) {
         std::cerr << "usage: quality_replay [--misses N] FILE...\n";
         return 2;
     }
-    const auto off = run(cases, false, misses);
-    const auto on = run(cases, true, misses);
-    std::printf("%-22s %7s  %-15s  %-15s\n", "set", "words", "casual off", "casual on");
-    std::printf("%-22s %7s  %6s %8s  %6s %8s\n", "", "", "first", "page", "first", "page");
-    for (const auto& [set, t] : off) {
-        const Tally& o = on.at(set);
-        std::printf("%-22s %7zu  %5.1f%% %7.1f%%  %5.1f%% %7.1f%%\n", set.c_str(), t.words,
-                    percent(t.first, t.words), percent(t.page, t.words), percent(o.first, o.words),
-                    percent(o.page, o.words));
+    std::vector<std::map<std::string, Tally>> runs;
+    for (Mode mode : {Mode::off, Mode::on, Mode::context, Mode::learning})
+        runs.push_back(run(cases, mode, misses));
+    std::printf("%-22s %7s  %-15s  %-15s  %-15s  %-15s\n", "set", "words", "casual off",
+                "casual on", "with context", "with learning");
+    std::printf("%-22s %7s", "", "");
+    for (int i = 0; i < 4; ++i) std::printf("  %6s %8s", "first", "page");
+    std::printf("\n");
+    for (const auto& [set, t] : runs.front()) {
+        std::printf("%-22s %7zu", set.c_str(), t.words);
+        for (const auto& tallies : runs) {
+            const Tally& r = tallies.at(set);
+            std::printf("  %5.1f%% %7.1f%%", percent(r.first, r.words), percent(r.page, r.words));
+        }
+        std::printf("\n");
     }
     return 0;
 }

@@ -108,7 +108,12 @@ void KolmiraInputController::initializeEngine() {
     zorel_config_set_phonetic_suggestion(config, !KolmiraSettings::phoneticOnlyMode());
     zorel_config_set_suggestion_include_english(config, true);
     zorel_config_set_casual_typing(config, KolmiraSettings::casualTyping());
+    zorel_config_set_casual_context(config, KolmiraSettings::casualTyping());
     engineCtx_.reset(zorel_context_new_with_config(config));
+}
+
+void KolmiraInputController::forgetPreviousWords() {
+    if (engineCtx_) zorel_context_forget_previous_words(engineCtx_.get());
 }
 
 void KolmiraInputController::rebuildEngine() {
@@ -166,10 +171,12 @@ void KolmiraInputController::activateServer(Client* sender) {
     InputController::activateServer(sender);
     selectedIndex_ = 0;
     freeSuggestion();
+    forgetPreviousWords();
 }
 
 void KolmiraInputController::deactivateServer(Client* sender) {
     if (auto* client = asTextInput(sender); client && ongoing()) commitSelected(*client);
+    forgetPreviousWords();
     freeSuggestion();
     hideCandidates();
     InputController::deactivateServer(sender);
@@ -198,34 +205,42 @@ void KolmiraInputController::clearMarkedText(TextInputClient& client) {
     client.setMarkedText(AttributedText{}, TextRange{0, 0}, replacementNotFound);
 }
 
-// The key table. Chords with Control or Command end the word and reach the
-// application; every other row does nothing while idle unless it says so.
 bool KolmiraInputController::handleEvent(const KeyEvent* event, Client* sender) {
     if (!event || event->type != EventType::keyDown) return false;
     TextInputClient* client = asTextInput(sender);
     if (!client) return false;
-    if (event->modifierFlags & (modifier::control | modifier::command)) return commitAndPass(*client);
+    const bool consumed = dispatchKey(*event, *client);
+    // A key that reaches the application (other than the space between
+    // words) may move the caret or change the text before it.
+    if (!consumed && event->key != Key::space) forgetPreviousWords();
+    return consumed;
+}
 
-    switch (event->key) {
-    case Key::returnKey:
-    case Key::keypadEnter: return handleEnter(*client);
-    case Key::space: return handleSpace(*client);
-    case Key::backspace: return handleBackspace(*client);
-    case Key::escape: return handleEscape(*client);
-    case Key::tab:
-    case Key::left:
-    case Key::right:
-    case Key::down:
-    case Key::up: return handleListKey(*event, *client);
-    // Editing keys the engine has no use for.
-    case Key::home:
-    case Key::end:
-    case Key::forwardDelete: return commitAndPass(*client);
-    case Key::character: break;
+// The key table. Chords with Control or Command end the word and reach the
+// application; every other row does nothing while idle unless it says so.
+bool KolmiraInputController::dispatchKey(const KeyEvent& event, TextInputClient& client) {
+    if (event.modifierFlags & (modifier::control | modifier::command)) return commitAndPass(client);
+
+    switch (event.key) {
+        case Key::returnKey:
+        case Key::keypadEnter: return handleEnter(client);
+        case Key::space: return handleSpace(client);
+        case Key::backspace: return handleBackspace(client);
+        case Key::escape: return handleEscape(client);
+        case Key::tab:
+        case Key::left:
+        case Key::right:
+        case Key::down:
+        case Key::up: return handleListKey(event, client);
+        // Editing keys the engine has no use for.
+        case Key::home:
+        case Key::end:
+        case Key::forwardDelete: return commitAndPass(client);
+        case Key::character: break;
     }
-    if (auto digit = asciiDigit(event->characters))
-        if (auto consumed = handleDigit(*digit, *client)) return *consumed;
-    return handleCharacter(*event, *client);
+    if (auto digit = asciiDigit(event.characters))
+        if (auto consumed = handleDigit(*digit, client)) return *consumed;
+    return handleCharacter(event, client);
 }
 
 bool KolmiraInputController::commitAndPass(TextInputClient& client) {
@@ -283,6 +298,7 @@ bool KolmiraInputController::handleListKey(const KeyEvent& event, TextInputClien
 std::optional<bool> KolmiraInputController::handleDigit(int digit, TextInputClient& client) {
     if (!ongoing()) {
         client.insertText(bengaliDigits[digit], replacementNotFound);
+        forgetPreviousWords();  // a number stands between the words
         return true;
     }
     if (digit == 0) return std::nullopt;

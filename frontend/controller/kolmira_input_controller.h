@@ -60,6 +60,13 @@ public:
     // the new engine end it, the word is committed as the old one showed it.
     void rebuildEngine();
 
+    // The text before the caret changed behind the controller's back (the
+    // client reset the field or moved the caret): the words committed
+    // before no longer rank the candidates. Focus changes and keys that
+    // reach the application while no word is composed do the same by
+    // themselves.
+    void forgetPreviousWords();
+
     // $XDG_DATA_HOME/kolmira (~/.local/share/kolmira), created when missing;
     // a failure to create it is ignored here (see `userDirProblem`).
     static std::string getUserDataDir();
@@ -95,6 +102,8 @@ private:
     std::vector<std::string> candidateStrings() const;
     void clearMarkedText(TextInputClient& client);
 
+    // The key table; true when the key was consumed.
+    bool dispatchKey(const KeyEvent& event, TextInputClient& client);
     // The rows of the key table, each for one kind of key; true when the
     // key was consumed.
     bool handleEnter(TextInputClient& client);

@@ -261,6 +261,7 @@ void KolmiraEngine::reset(const fcitx::InputMethodEntry&, fcitx::InputContextEve
         KeyEvent escape = KeyEvent::named(Key::escape);
         state.controller().handleEvent(&escape, &state.client());
     }
+    state.controller().forgetPreviousWords();
     syncPanel(state);
 }
 

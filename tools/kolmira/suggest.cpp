@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct SuggestOptions {
     bool json = false;
     bool no_english = false;
     bool no_casual = false;
+    std::string after;
 };
 
 const char* kind_name(zorel::RankKind kind) {
@@ -74,17 +76,43 @@ void run_suggest(const SuggestOptions& options) {
     zorel::StringMap& chosen = selections.table();
     zorel::CandidateBuilder builder(std::move(autocorrect.table));
     const zorel::Data data;
-
-    nlohmann::json all = nlohmann::json::array();
-    for (const std::string& word : options.words) {
+    auto type = [&](const std::string& word, const zorel::PrecedingWords* context) {
         // Key by key, as the phonetic method asks, so that suffixed forms
         // find their roots among the word's beginnings.
         zorel::CandidateBuilder::Result result;
         for (std::size_t end = 0; end < word.size();) {
             zorel::utf8::decode_next(word, end);
-            result = builder.suggest(std::string_view(word).substr(0, end), data, chosen, config, &learned);
+            result = builder.suggest(std::string_view(word).substr(0, end), data, chosen, config,
+                                     &learned, context);
         }
-        if (word.empty()) result = builder.suggest(word, data, chosen, config, &learned);
+        if (word.empty()) result = builder.suggest(word, data, chosen, config, &learned, context);
+        return result;
+    };
+
+    // The words before, last first: Bengali as given, Roman as typing it
+    // offers first.
+    std::vector<std::string> before;
+    {
+        std::istringstream words(options.after);
+        for (std::string word; words >> word;) {
+            if (static_cast<unsigned char>(word[0]) < 0x80) {
+                const auto typed = type(word, nullptr);
+                if (!typed.ranks.empty()) word = typed.ranks.front().text();
+            }
+            before.insert(before.begin(), word);
+        }
+    }
+    zorel::LearnedWords pairs;
+    if (remembered) pairs.load(config.get_user_word_pairs());
+    const zorel::PrecedingWords preceding{
+        before.size() > 0 ? std::string_view(before[0]) : std::string_view(),
+        before.size() > 1 ? std::string_view(before[1]) : std::string_view(), &pairs};
+    config.set_casual_context(!before.empty());
+    const zorel::PrecedingWords* context = before.empty() ? nullptr : &preceding;
+
+    nlohmann::json all = nlohmann::json::array();
+    for (const std::string& word : options.words) {
+        const zorel::CandidateBuilder::Result result = type(word, context);
 
         if (options.json) {
             nlohmann::json candidates = nlohmann::json::array();
@@ -117,6 +145,10 @@ void setup_suggest(CLI::App& app) {
         "--user-dir", options->user_dir,
         "User directory with phonetic-candidate-selection.json and autocorrect.json "
         "(default: $XDG_DATA_HOME/kolmira, where typing remembers choices)");
+    command->add_option(
+        "--after", options->after,
+        "The words typed before, in order (Bengali, or Roman taken as typing offers it first): "
+        "casual typing ranks by them too");
     command->add_flag("--json", options->json, "Print JSON for scripts");
     command->add_flag("--no-english", options->no_english, "Leave out the typed Roman text");
     command->add_flag("--no-casual", options->no_casual,

@@ -448,13 +448,13 @@ protected:
 
 TEST_F(Context, ThePreviousWordDecidesAndIsForgotten) {
     PhoneticMethod method(config);
-    const std::string alone = first(method, "ase");
-    method.set_previous_words("সে জিনিস নিয়ে");
-    EXPECT_EQ(first(method, "ase"), "আসে");
+    EXPECT_EQ(first(method, "thake"), "থেকে");
+    method.set_previous_words("এটা হয়ে");
+    EXPECT_EQ(first(method, "thake"), "থাকে");
     method.set_previous_words("");
-    EXPECT_EQ(first(method, "ase"), alone);
-    method.set_previous_words("নিয়ে hello");  // not a Bengali word: no context
-    EXPECT_EQ(first(method, "ase"), alone);
+    EXPECT_EQ(first(method, "thake"), "থেকে");
+    method.set_previous_words("হয়ে hello");  // not a Bengali word: no context
+    EXPECT_EQ(first(method, "thake"), "থেকে");
 }
 
 TEST_F(Context, CommittedPairsAreLearnedAndPunctuationStartsAfresh) {

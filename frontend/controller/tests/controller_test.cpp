@@ -400,6 +400,26 @@ TEST_F(ControllerTest, CasualTypingFollowsTheSettingLiveAndPutsTheRememberedChoi
     EXPECT_EQ(controller->selectedIndex(), 0u);
 }
 
+TEST_F(ControllerTest, TheWordBeforeCountsUntilTheCaretMovesOrTheFocusChanges) {
+    KolmiraSettings::defaults().set(KolmiraSettings::casualTypingKey, true);
+    start();
+    auto firstFor = [&](const std::string& keys) {
+        type(keys);
+        const auto list = shown();
+        type("<Esc>");
+        return list.empty() ? std::string() : list.front();
+    };
+    EXPECT_EQ(firstFor("thake"), "থেকে");
+    type("hoye<Space>");
+    EXPECT_EQ(firstFor("thake"), "থাকে");
+    type("<Left>");  // the caret moved: what stands before it is unknown
+    EXPECT_EQ(firstFor("thake"), "থেকে");
+    type("hoye<Space>");
+    controller->deactivateServer(&client);
+    controller->activateServer(&client);
+    EXPECT_EQ(firstFor("thake"), "থেকে");
+}
+
 TEST_F(ControllerTest, CaretFallsBackToLineRectanglesThenTheLastGoodOneThenThePointer) {
     start();
     // A field that reports nothing usable: the pointer, 20 tall, top at the pointer.
