@@ -154,6 +154,17 @@ void zorel_config_set_casual_typing(ZorelConfig* config, bool on) {
     config_of(config).set_casual_typing(on);
 }
 
+void zorel_config_set_spelling_model(ZorelConfig* config, bool on) {
+    config_of(config).set_spelling_model(on);
+}
+
+bool zorel_config_set_spelling_model_file(ZorelConfig* config, const char* path) {
+    return guarded([&] {
+        config_of(config).set_spelling_model_file(path_argument(path));
+        return true;
+    });
+}
+
 ZorelContext* zorel_context_new_with_config(const ZorelConfig* config) {
     return guarded([&] {
         return reinterpret_cast<ZorelContext*>(

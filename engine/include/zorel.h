@@ -58,6 +58,16 @@ ZOREL_API void zorel_config_set_smart_quote(ZorelConfig* config, bool on);
  * spellings and English words, ranked by fit, word frequency and what this
  * user has committed before (counted in the user directory). */
 ZOREL_API void zorel_config_set_casual_typing(ZorelConfig* config, bool on);
+/* The learned spelling model (default off; acts only with casual typing on):
+ * how well the typed letters fit each candidate comes from the model, and
+ * the likeliest Bengali spellings of the typed word join the candidates even
+ * when no word list holds them. The model is read from the file given by
+ * zorel_config_set_spelling_model_file (the path is copied; the file is
+ * mapped read-only once per process and shared by every context). A missing,
+ * truncated, corrupt or foreign file is reported once on standard error and
+ * typing goes on as with the model off. */
+ZOREL_API void zorel_config_set_spelling_model(ZorelConfig* config, bool on);
+ZOREL_API bool zorel_config_set_spelling_model_file(ZorelConfig* config, const char* path);
 
 /* Context. */
 ZOREL_API ZorelContext* zorel_context_new_with_config(const ZorelConfig* config);

@@ -108,6 +108,10 @@ void KolmiraInputController::initializeEngine() {
     zorel_config_set_phonetic_suggestion(config, !KolmiraSettings::phoneticOnlyMode());
     zorel_config_set_suggestion_include_english(config, true);
     zorel_config_set_casual_typing(config, KolmiraSettings::casualTyping());
+    zorel_config_set_spelling_model(config, KolmiraSettings::casualTyping());
+    zorel_config_set_spelling_model_file(config, environment_.spellingModelFile.empty()
+                                                     ? KOLMIRA_SPELLING_MODEL_INSTALL_FILE
+                                                     : environment_.spellingModelFile.c_str());
     engineCtx_.reset(zorel_context_new_with_config(config));
 }
 

@@ -35,6 +35,9 @@ struct ControllerEnvironment {
     std::shared_ptr<const CandidateOrientationSource> orientationSource;
     // The user's data directory; `getUserDataDir()` when empty.
     std::string userDataDir;
+    // The learned spelling model casual typing reads; the installed one when
+    // empty.
+    std::string spellingModelFile;
     // Told, once for all the controllers of a factory, that the user's
     // choices cannot be saved and why (the file or directory and the
     // system's reason); typing goes on with the choices kept in memory.

@@ -103,7 +103,8 @@ TerminalSessionResult runTerminalSession(const TerminalSessionOptions& options) 
     auto windows = std::make_shared<OffscreenWindowSystem>(std::vector<Screen>{geometry.screen()},
                                                            std::make_shared<CellTextMeasurer>());
     TerminalEditor editor(&geometry);
-    ControllerEnvironment environment{windows, nullptr, options.userDataDir};
+    ControllerEnvironment environment{windows, nullptr, options.userDataDir,
+                                      options.spellingModelFile};
     std::string problem;
     environment.onChoicesUnsaveable = [&problem](const std::string& message) { problem = message; };
     bool done = false;

@@ -12,6 +12,7 @@ namespace kolmira {
 struct TerminalSessionOptions {
     int terminalFd = -1;      // read keys from and draw on this terminal
     std::string userDataDir;  // empty: the default user data directory
+    std::string spellingModelFile;  // empty: the installed spelling model
 };
 
 struct TerminalSessionResult {

@@ -3,6 +3,7 @@
 // key by key gives them, with each candidate's kind and score and the index
 // of the user's earlier choice.
 #include "command.h"
+#include "data_location.h"
 #include "text_io.h"
 
 #include "app/settings/kolmira_settings.h"
@@ -28,6 +29,7 @@ struct SuggestOptions {
     bool json = false;
     bool no_english = false;
     bool no_casual = false;
+    bool no_model = false;
 };
 
 const char* kind_name(zorel::RankKind kind) {
@@ -54,6 +56,8 @@ void run_suggest(const SuggestOptions& options) {
     config.set_phonetic_suggestion(true);
     config.set_suggestion_include_english(!options.no_english);
     config.set_casual_typing(!options.no_casual && kolmira::KolmiraSettings::casualTyping());
+    config.set_spelling_model(config.get_casual_typing() && !options.no_model);
+    config.set_spelling_model_file(kolmira::cli::data_location().spelling_model.string());
 
     // Read only: nothing is recorded, so nothing is written.
     zorel::JournaledTable selections(remembered ? config.get_user_phonetic_selection_data() : "");
@@ -122,6 +126,9 @@ void setup_suggest(CLI::App& app) {
     command->add_flag("--no-casual", options->no_casual,
                       "The scheme's own order: no chat spellings, word frequencies or learning "
                       "(also: kolmira settings set casual-typing false)");
+    command->add_flag("--no-model", options->no_model,
+                      "Casual typing without the learned spelling model: hand-set fit costs and "
+                      "no spellings beyond the word list");
     command->callback([options] { run_suggest(*options); });
 }
 

@@ -3,6 +3,7 @@
 // the text to standard output.
 #include "command.h"
 
+#include "data_location.h"
 #include "frontend/terminal/terminal_session.h"
 
 #include <fcntl.h>
@@ -28,7 +29,8 @@ void runType(const TypeOptions& options) {
         std::cerr << "kolmira type: needs a terminal (try: kolmira convert)\n";
         throw kolmira::cli::ExitStatus{1};
     }
-    kolmira::TerminalSessionOptions session{fd, options.userDir};
+    kolmira::TerminalSessionOptions session{fd, options.userDir,
+                                            kolmira::cli::data_location().spelling_model.string()};
     kolmira::TerminalSessionResult result;
     try {
         result = kolmira::runTerminalSession(session);
