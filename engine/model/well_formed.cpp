@@ -35,7 +35,10 @@ bool is_well_formed_bengali(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const char32_t c = utf8::decode_next(text, at);
         const bool after_letter = is_consonant(before) || before == U'\u09BC';
-        if (is_vowel_sign(c) || c == U'\u09CD' || c == U'\u09BC') {
+        if (c == U'\u09CD') {
+            // র‍্য: a joiner may stand between the letter and its hasanta.
+            if (!after_letter && !is_joiner(before)) return false;
+        } else if (is_vowel_sign(c) || c == U'\u09BC') {
             if (!after_letter || (c == U'\u09BC' && before == U'\u09BC')) return false;
         } else if (c == U'\u0981' || c == U'\u0982' || c == U'\u0983') {
             // Nasal signs and visarga follow a letter, a vowel or a vowel sign.
