@@ -155,10 +155,12 @@ void KolmiraEngine::updateActions() {
 
 bool KolmiraEngine::openSettings() {
     // Fcitx's Qt wrapper opens one addon's page from its URI; the full
-    // configuration tool is the next best thing.
+    // configuration tool is the next best thing. Fcitx's testing environment
+    // (SKIP_FCITX_PATH) skips compiled-in Fcitx directories, this one too.
+    const bool fcitxPaths = !std::getenv("SKIP_FCITX_PATH");
     for (const char* wrapper : {"fcitx5-qt6-gui-wrapper", "fcitx5-qt5-gui-wrapper"}) {
         std::string program = std::string(FCITX_LIBEXEC_DIR) + "/" + wrapper;
-        if (access(program.c_str(), X_OK) != 0) continue;
+        if (!fcitxPaths || access(program.c_str(), X_OK) != 0) continue;
         fcitx::startProcess({program, std::string("fcitx://config/addon/") + addonName});
         return true;
     }

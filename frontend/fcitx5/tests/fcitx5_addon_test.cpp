@@ -395,14 +395,32 @@ void synchronousCases(Instance& instance, Harness& h, InputContext* ic) {
         KolmiraSettings::defaults().set(KolmiraSettings::casualTypingKey, false);  // as the later cases expect
     });
 
+    // Whatever configuration tools this machine has: the testing environment
+    // hides Fcitx's own directories, PATH is the scratch folder's.
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const stdfs::path tools = stdfs::path(SCRATCH_DIR) / "tools";
+    stdfs::create_directories(tools);
+    setenv("PATH", tools.c_str(), 1);
     runCase("menu: companion missing is logged", [&] {
-        std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-        setenv("PATH", "/nonexistent", 1);
         h.action("kolmira-settings")->activate(ic);
-        setenv("PATH", path.c_str(), 1);
         CHECK(logged.str().find("Kolmira IME: main app (org.kolmira.spell) not found to open") !=
               std::string::npos);
     });
+
+    runCase("menu: the configuration tool on PATH is started", [&] {
+        const stdfs::path started = tools / "started";
+        {
+            std::ofstream tool(tools / "fcitx5-configtool");
+            tool << "#!/bin/sh\n/usr/bin/touch '" << started.string() << "'\n";
+        }
+        stdfs::permissions(tools / "fcitx5-configtool", stdfs::perms::owner_all);
+        const auto before = logged.str().size();
+        h.action("kolmira-settings")->activate(ic);
+        for (int i = 0; i < 100 && !stdfs::exists(started); ++i) usleep(50 * 1000);
+        CHECK(stdfs::exists(started));
+        CHECK(logged.str().find("not found to open", before) == std::string::npos);
+    });
+    setenv("PATH", path.c_str(), 1);
 }
 
 int finish() {
