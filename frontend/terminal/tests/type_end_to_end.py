@@ -81,7 +81,7 @@ class Session:
     def quit(self):
         """Ctrl-C, confirmed when the session asks; waits for the end."""
         self.child.sendcontrol("c")
-        if self.wait_for(lambda: "Quit without printing" in self.row(self.rows - 1), 1):
+        if self.wait_for(lambda: "Quit" in self.row(self.rows - 1), 1):  # maybe cut short
             self.send("y")
         self.child.expect(pexpect.EOF, timeout=10)
         self.child.close()
@@ -241,13 +241,14 @@ def shrinking_keeps_the_bar_off_the_text(env):
 
 
 def lines_wrap_between_letters(env):
-    """No row begins with a vowel sign or mark cut off its letter."""
-    text = "ami tomake bhalobashi kintu tumi ki jano"
+    """No row begins with a vowel sign cut off its letter."""
+    # Only spacing signs: the screen model drops zero-width ones.
+    text = "ami tomake bhalobasi kemon achen kotha"
     for columns in range(9, 15):
         s = Session(env, columns=columns)
         check(s.wait_for(lambda: "Kolmira" in s.row(ROWS - 1)), "status line shown", s)
         s.send(text + " ")
-        check(s.wait_for(lambda: nfc("জানো") in s.text()), "the text typed", s)
+        check(s.wait_for(lambda: nfc("কথা") in s.text().replace("\n", "")), "the text typed", s)
         for row in range(ROWS - 1):
             line = s.screen.display[row].lstrip(" ")
             check(not line or not unicodedata.category(line[0]).startswith("M"),
@@ -264,8 +265,8 @@ def ctrl_c_asks_before_discarding_text(env):
     check(s.wait_for(lambda: "Quit without printing" in s.row(ROWS - 1)), "Ctrl-C asks", s)
     s.send("n")  # goes on, and is not typed
     check(s.wait_for(lambda: "Ctrl-D" in s.row(ROWS - 1)), "the question goes", s)
-    s.send("tumi ")
-    check(s.wait_for(lambda: s.row(0) == nfc("আমি তুমি")), "typing goes on", s)
+    s.send("kemon ")
+    check(s.wait_for(lambda: s.row(0) == nfc("আমি কেমন")), "typing goes on", s)
     s.child.sendcontrol("c")
     check(s.wait_for(lambda: "Quit without printing" in s.row(ROWS - 1)), "Ctrl-C asks again", s)
     s.child.sendcontrol("c")
@@ -287,8 +288,8 @@ def hangup_keeps_the_text(home, env):
         env = dict(env, XDG_STATE_HOME=state)
         s = Session(env)
         check(s.wait_for(lambda: "Kolmira" in s.row(ROWS - 1)), "status line shown", s)
-        s.send("ami tumi")  # the last word still composed
-        check(s.wait_for(lambda: nfc("আমি তুমি") in s.row(0)), "text typed", s)
+        s.send("ami kemon")  # the last word still composed
+        check(s.wait_for(lambda: nfc("আমি কেমন") in s.row(0)), "text typed", s)
         s.child.kill(ending)
         s.child.expect(pexpect.EOF, timeout=10)
         s.child.close()
@@ -298,7 +299,7 @@ def hangup_keeps_the_text(home, env):
         check(len(files) == 1, "%s: one recovery file, got %r" % (ending.name, files))
         path = os.path.join(directory, files[0])
         with open(path, encoding="utf-8") as f:
-            check(nfc(f.read()) == nfc("আমি তুমি"), "%s: the text with the word being composed" % ending.name)
+            check(nfc(f.read()) == nfc("আমি কেমন"), "%s: the text with the word being composed" % ending.name)
         check(stat.S_IMODE(os.stat(path).st_mode) == 0o600, "the file is private")
         check(stat.S_IMODE(os.stat(directory).st_mode) == 0o700, "the directory is private")
 
