@@ -36,9 +36,8 @@ kkh kSh   ক্ষ                  rokkha → রক্ষা
 kk nd …   consonants typed together join: kk → ক্ক   bondhu → বন্ধু
 ,,        ◌্  hasanta, with a ZWNJ so the letters stay apart: bak,, → বাক্‌   k,,k → ক্‌ক
 `         ends a key without a letter: k`h → কহ   kh → খ
-0 … 9     ০ … ৯                2024 → ২০২৪
+0 … 9  $  ০ … ৯  ৳             2024 → ২০২৪   $500 → ৳৫০০
 .  ..     ।  ।।  danda          ami. → আমি।   3.5 → ৩.৫
-$         ৳                   $500 → ৳৫০০
 )";
 
 void setup_help(CLI::App& app) {
