@@ -15,13 +15,13 @@ the other applications through the clipboard. Writes OUT_DIR/results.md
 (one row per application) and OUT_DIR/<framework>-<app>.png; an
 application that is not installed or does not open is reported as such.
 """
+import base64
 import json
 import os
 import shutil
 import subprocess
 import sys
 import time
-import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SLOW = 'ami tomake bhalobashi'
@@ -67,13 +67,18 @@ def screenshot(name):
     run('import', '-window', 'root', '-colors', '64', f'png8:{path}')
 
 
-def find_window(classes, seconds=40):
+def windows_of(classes):
+    return [w for cls in classes for w in xdo('search', '--onlyvisible', '--class', cls).stdout.split()]
+
+
+def find_window(classes, earlier, seconds=40):
+    """The first new window of these classes with a title (helper windows
+    may be mapped too; an earlier one may still be closing)."""
     end = time.monotonic() + seconds
     while time.monotonic() < end:
-        for cls in classes:
-            found = xdo('search', '--onlyvisible', '--class', cls).stdout.split()
-            if found:
-                return found[-1]
+        for window in windows_of(classes):
+            if window not in earlier and xdo('getwindowname', window).stdout.strip():
+                return window
         time.sleep(0.5)
     return None
 
@@ -101,8 +106,9 @@ class Editor:
         if not shutil.which(self.command[0]):
             return f'{self.command[0]} is not installed'
         log = open(os.path.join(out, f'{framework.lower()}-{self.name}.log'), 'w')
+        earlier = set(windows_of(self.classes))
         self.process = subprocess.Popen(self.command, stdout=log, stderr=subprocess.STDOUT)
-        self.window = find_window(self.classes)
+        self.window = find_window(self.classes, earlier)
         if not self.window:
             return 'its window did not open'
         time.sleep(self.settle)
@@ -156,7 +162,10 @@ class Page(Editor):
         if start < 0:
             return None
         encoded = title[start + 2:].split()[0]
-        return json.loads(urllib.parse.unquote(encoded))
+        try:
+            return json.loads(base64.b64decode(encoded).decode('utf-8'))
+        except ValueError:
+            return None  # a title cut short
 
     def text(self):
         time.sleep(0.3)
@@ -258,7 +267,8 @@ def applications(page):
                 f'file://{page}']
     firefox = ['firefox-esr', '--no-remote', '--profile', firefox_profile, f'file://{page}']
     return [
-        Editor('mousepad', 'Mousepad (GTK 3)', ['mousepad', document + '.txt'], ['mousepad']),
+        # Its own instance: a Mousepad still leaving would take the file.
+        Editor('mousepad', 'Mousepad (GTK 3)', ['mousepad', '--disable-server', document + '.txt'], ['mousepad']),
         Page('chromium-textarea', 'Chromium, textarea', chromium, ['chromium'], 'textarea'),
         Page('chromium-input', 'Chromium, input', chromium, ['chromium'], 'input'),
         Page('firefox-textarea', 'Firefox ESR, textarea', firefox, ['firefox-esr', 'firefox'], 'textarea'),
@@ -270,6 +280,16 @@ def applications(page):
                ['gnome-text-editor', '--standalone', document + '-gtk4.txt'],
                ['gnome-text-editor', 'org.gnome.TextEditor'], 4.0),
     ]
+
+
+def write_results(columns, rows, failures):
+    # Written after every application: what ran is kept if the session ends early.
+    with open(os.path.join(out, 'results.md'), 'w') as f:
+        f.write('| Framework | Application | ' + ' | '.join(columns) + ' |\n')
+        f.write('|---' * (len(columns) + 2) + '|\n')
+        f.write('\n'.join(rows) + '\n')
+    with open(os.path.join(out, 'failures.txt'), 'w') as f:
+        f.write('\n'.join(failures) + '\n')
 
 
 def main():
@@ -286,20 +306,18 @@ def main():
             rows.append(f'| {framework} | {app.label} | could not run: {problem} |' + ' |' * (len(columns) - 1))
             all_failures.append(f'{app.label}: could not run: {problem}')
             app.stop()
+            write_results(columns, rows, all_failures)
             continue
         try:
             cells, failures = scenarios(app, index)
+        except Exception as error:  # one application's trouble ends only its row
+            cells, failures = {}, [f'stopped: {error!r}']
         finally:
             app.stop()
         rows.append(f'| {framework} | {app.label} | ' + ' | '.join(cells.get(c, '–') for c in columns) + ' |')
         all_failures += [f'{app.label}: {f}' for f in failures]
+        write_results(columns, rows, all_failures)
         time.sleep(1)
-    with open(os.path.join(out, 'results.md'), 'w') as f:
-        f.write('| Framework | Application | ' + ' | '.join(columns) + ' |\n')
-        f.write('|---' * (len(columns) + 2) + '|\n')
-        f.write('\n'.join(rows) + '\n')
-    with open(os.path.join(out, 'failures.txt'), 'w') as f:
-        f.write('\n'.join(all_failures) + '\n')
     print('\n'.join(rows))
     for failure in all_failures:
         print(f'type-in-apps: {failure}')
