@@ -29,7 +29,8 @@ FAST = 'ami tomake bhalobashi. tumi kothay jaccho? ekhon bari phirbo. '
 FAST_RUNS = int(os.environ.get('KOLMIRA_FAST_RUNS', '10'))
 # Words with several candidates, one pair for each application, so that no
 # choice made in one application moves the list in the next.
-CHOICE_WORDS = ['kobe', 'kotha', 'boli', 'kaj', 'mon', 'din', 'rat', 'bon', 'jol', 'ghor', 'kal', 'pran']
+CHOICE_WORDS = ['kobe', 'kotha', 'boli', 'kaj', 'mon', 'din', 'rat', 'bon', 'jol', 'ghor', 'kal', 'pran', 'ghum',
+                'phul', 'megh', 'pakhi']
 
 framework, out, kolmira = sys.argv[1], sys.argv[2], sys.argv[3]
 wanted = sys.argv[4:]
