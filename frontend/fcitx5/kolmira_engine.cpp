@@ -80,9 +80,14 @@ KolmiraEngine::KolmiraEngine(fcitx::Instance* instance)
     : instance_(instance),
       windowSystem_(makeWindowSystem()),
       server_("org.kolmira.inputmethod.Kolmira_Connection",
+              // As on IBus, toolkits queue a key left to them again behind the
+              // commits arriving meanwhile: Space goes with the word.
               KolmiraInputController::factory(ControllerEnvironment{
-                  windowSystem_, nullptr, {},
-                  [this](const std::string& message) { tellUnsaveable(message); }})),
+                  windowSystem_,
+                  nullptr,
+                  {},
+                  [this](const std::string& message) { tellUnsaveable(message); },
+                  true})),
       factory_([this](fcitx::InputContext& ic) { return new State(*this, &ic); }) {
     FCITX_INFO() << "Kolmira: starting build-" << buildId;
     FcitxMainQueue::instance().attach(&instance_->eventLoop());
