@@ -63,7 +63,6 @@ function keepUserFiles() {
 // Replaces the preedit (or the selection, when there is none) by `commit`
 // followed by the session's new preedit.
 function applyToText(commit) {
-  const value = editor.value;
   let start = editor.selectionStart;
   let end = editor.selectionEnd;
   if (preeditStart >= 0) {
@@ -72,18 +71,36 @@ function applyToText(commit) {
   }
   const preedit = session.composing ? session.preedit : '';
   if (commit === '' && preedit === '' && preeditStart < 0) return;
-  const insert = commit + preedit;
-  editor.value = value.slice(0, start) + insert + value.slice(end);
-  const caret = start + insert.length;
-  editor.setSelectionRange(caret, caret);
+  // Only the changed range is replaced: a long text is not written anew per key.
+  editor.setRangeText(commit + preedit, start, end, 'end');
   preeditStart = preedit ? start + commit.length : -1;
   preeditLength = preedit.length;
   if (commit) checkSpelling();
 }
 
+// The backdrop and the list's place need the text laid out: they are drawn
+// with the next frame, once for all the keys before it.
+let layoutPending = false;
+function layoutSoon() {
+  if (layoutPending) return;
+  layoutPending = true;
+  requestAnimationFrame(() => {
+    layoutPending = false;
+    layoutNow();
+  });
+}
+
+function layoutNow() {
+  renderBackdrop(backdrop, editor, preeditStart, preeditLength, shownMarks());
+  if (listbox.hidden) return;
+  const caret = caretRect(backdrop);
+  listbox.style.left = `${Math.max(0, Math.min(caret.left, editor.clientWidth - listbox.offsetWidth))}px`;
+  listbox.style.top = `${caret.bottom + 4}px`;
+}
+
 function showCandidates() {
   const list = session.composing ? session.candidates : [];
-  renderBackdrop(backdrop, editor, preeditStart, preeditLength, shownMarks());
+  layoutSoon();
   if (list.length === 0) {
     listbox.hidden = true;
     listbox.replaceChildren();
@@ -113,9 +130,6 @@ function showCandidates() {
   }
   listbox.replaceChildren(...items);
   listbox.hidden = false;
-  const caret = caretRect(backdrop);
-  listbox.style.left = `${Math.max(0, Math.min(caret.left, editor.clientWidth - listbox.offsetWidth))}px`;
-  listbox.style.top = `${caret.bottom + 4}px`;
   announce.textContent = `${list[session.selectedIndex]}, ${session.selectedIndex + 1} of ${list.length}`;
 }
 
