@@ -7,7 +7,9 @@
 #include "engine/config.h"
 #include "engine/context.h"
 #include "engine/contract.h"
+#include "engine/search/fst.h"
 #include "engine/suggestion.h"
+#include "engine/text_conversion.h"
 #include "engine/utf8.h"
 
 #include <cstdlib>
@@ -242,6 +244,22 @@ char* zorel_suggestion_get_lonely_suggestion(const ZorelSuggestion* suggestion) 
 
 char* zorel_suggestion_get_pre_edit_text(const ZorelSuggestion* suggestion, size_t index) {
     return guarded([&] { return copy_string(suggestion_of(suggestion).get_pre_edit_text(index)); });
+}
+
+char* zorel_convert_text(const char* text, uint32_t flags) {
+    if (text == nullptr) contract_violation(NULL_HANDLE);
+    return guarded([&] {
+        zorel::TextConversionOptions options;
+        options.casual = flags & ZOREL_CONVERT_CASUAL;
+        options.smart_quotes = !(flags & ZOREL_CONVERT_STRAIGHT_QUOTES);
+        options.raw = flags & ZOREL_CONVERT_RAW;
+        return copy_string(zorel::convert_text(text, options));
+    });
+}
+
+bool zorel_word_is_known(const char* word) {
+    if (word == nullptr) contract_violation(NULL_HANDLE);
+    return guarded([&] { return zorel::builtin_words().contains(word); });
 }
 
 void zorel_string_free(char* string) { std::free(string); }

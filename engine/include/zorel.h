@@ -85,6 +85,18 @@ ZOREL_API size_t zorel_suggestion_previously_selected_index(const ZorelSuggestio
 ZOREL_API char* zorel_suggestion_get_lonely_suggestion(const ZorelSuggestion* suggestion);
 ZOREL_API char* zorel_suggestion_get_pre_edit_text(const ZorelSuggestion* suggestion, size_t index);
 
+/* Whole texts, converted word by word as typing each word gives it, the
+ * white space between words kept; no user file is read. `flags` combine the
+ * ZOREL_CONVERT_* values. Free the result with zorel_string_free. */
+#define ZOREL_CONVERT_CASUAL ((uint32_t)1)          /* casual typing's first candidate */
+#define ZOREL_CONVERT_STRAIGHT_QUOTES ((uint32_t)2) /* keep quotes straight */
+#define ZOREL_CONVERT_RAW ((uint32_t)4)             /* the text as one piece */
+ZOREL_API char* zorel_convert_text(const char* text, uint32_t flags);
+
+/* Spelling: whether `word` (Bengali, UTF-8) is one of the built-in word
+ * list's words. */
+ZOREL_API bool zorel_word_is_known(const char* word);
+
 /* Strings. */
 ZOREL_API void zorel_string_free(char* string);
 

@@ -129,6 +129,30 @@ TEST_F(CInterface, CommitEndsTheWord) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "phonetic-candidate-selection.json"));
 }
 
+TEST(CInterfaceConvert, FlagsChooseCasualWordsQuotesAndRawText) {
+    struct Case {
+        const char* text;
+        uint32_t flags;
+        const char* converted;
+    } cases[] = {
+        {"ami  tumi\n", 0, "আমি  তুমি\n"},
+        {"\"ami\"", 0, "“আমি”"},
+        {"\"ami\"", ZOREL_CONVERT_STRAIGHT_QUOTES, "\"আমি\""},
+        {"tomake", ZOREL_CONVERT_CASUAL, "তোমাকে"},
+        {"ami,tumi", ZOREL_CONVERT_RAW, "আমি,তুমি"},
+        {"", ZOREL_CONVERT_CASUAL, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(take(zorel_convert_text(c.text, c.flags)), c.converted) << c.text;
+}
+
+TEST(CInterfaceSpelling, KnownWordsAreTheBuiltInListsWords) {
+    EXPECT_TRUE(zorel_word_is_known("আমি"));
+    EXPECT_TRUE(zorel_word_is_known("বাংলা"));
+    for (const char* word : {"আমর", "", "ami", "আমি ", "\xff"})
+        EXPECT_FALSE(zorel_word_is_known(word)) << word;
+}
+
 using CInterfaceDeathTest = CInterface;
 
 TEST_F(CInterfaceDeathTest, MisuseStopsWithItsMessage) {
@@ -157,6 +181,8 @@ TEST_F(CInterfaceDeathTest, MisuseStopsWithItsMessage) {
     EXPECT_DEATH(zorel_suggestion_previously_selected_index(no_suggestion), null_handle);
     EXPECT_DEATH(zorel_suggestion_get_lonely_suggestion(no_suggestion), null_handle);
     EXPECT_DEATH(zorel_suggestion_get_pre_edit_text(no_suggestion, 0), null_handle);
+    EXPECT_DEATH(zorel_convert_text(nullptr, 0), null_handle);
+    EXPECT_DEATH(zorel_word_is_known(nullptr), null_handle);
 
     EXPECT_DEATH(zorel_config_set_user_dir(config, "/tmp/\xff"), "assertion failed: path is valid UTF-8");
     EXPECT_DEATH(zorel_config_set_layout_file(config, "\xc3("), "path is valid UTF-8");
