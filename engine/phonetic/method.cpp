@@ -4,8 +4,6 @@
 #include "engine/utf8.h"
 #include "engine/punctuation.h"
 
-#include <cerrno>
-#include <cstring>
 #include <string_view>
 
 namespace zorel {
@@ -36,6 +34,9 @@ PhoneticMethod::PhoneticMethod() : selections_(std::make_unique<JournaledTable>(
 PhoneticMethod::PhoneticMethod(const Config& config) : PhoneticMethod() {
     selections_ = std::make_unique<JournaledTable>(config.get_user_phonetic_selection_data());
     selections_->load();
+    // A file refused (a link, a FIFO) is told at once, not at the first commit.
+    if (const auto& problem = selections_->problem())
+        last_save_error_ = problem->path + ": " + problem->reason;
 
     LoadedTable autocorrect = load_string_table(config.get_user_phonetic_autocorrect());
     // A file we could open is remembered by its time even when it is
@@ -115,8 +116,8 @@ void PhoneticMethod::save_selection(const std::string& path, const std::string& 
     // memory; typing goes on, and the reason is kept for the front end.
     if (selections_->record(key, value)) {
         last_save_error_.clear();
-    } else {
-        last_save_error_ = path + ": " + std::strerror(errno);
+    } else if (const auto& problem = selections_->problem()) {
+        last_save_error_ = problem->path + ": " + problem->reason;
     }
 }
 
