@@ -83,17 +83,26 @@ std::string KolmiraInputController::userDirProblem(const std::string& dir) {
     // (a read-only home: permission denied) is the one told.
     std::error_code error;
     createPrivateDirectories(dir, error);
-    if (error) return dir + ": " + error.message();
+    if (error) return error.message() + ": " + dir;
     struct stat info {};
-    if (::stat(dir.c_str(), &info) != 0) return dir + ": " + std::strerror(errno);
-    if (!S_ISDIR(info.st_mode)) return dir + ": " + std::strerror(ENOTDIR);
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) return dir + ": " + std::strerror(errno);
+    if (::stat(dir.c_str(), &info) != 0) return std::strerror(errno) + (": " + dir);
+    if (!S_ISDIR(info.st_mode)) return std::strerror(ENOTDIR) + (": " + dir);
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return std::strerror(errno) + (": " + dir);
     return {};
 }
 
-void KolmiraInputController::reportSaveProblem(const std::string& reason) {
-    if (environment_.onChoicesUnsaveable && !reason.empty())
-        environment_.onChoicesUnsaveable("Your choices cannot be saved: " + reason);
+void KolmiraInputController::reportSaveProblem(const std::string& problem) {
+    if (!environment_.onChoicesUnsaveable || problem.empty()) return;
+    // "<reason>: <path>", told with the reason first so that a narrow
+    // status line still shows it (reasons hold no ": ", paths may).
+    const std::size_t colon = problem.find(": ");
+    if (colon == std::string::npos) {
+        environment_.onChoicesUnsaveable(problem + ": your choices cannot be saved");
+        return;
+    }
+    environment_.onChoicesUnsaveable(problem.substr(0, colon) +
+                                     ": your choices cannot be saved to " +
+                                     problem.substr(colon + 2));
 }
 
 void KolmiraInputController::initializeEngine() {
@@ -104,7 +113,10 @@ void KolmiraInputController::initializeEngine() {
     std::string userDir =
         environment_.userDataDir.empty() ? getUserDataDir() : environment_.userDataDir;
     reportSaveProblem(userDirProblem(userDir));
-    zorel_config_set_user_dir(config, userDir.c_str());
+    // Refused (a path that is not UTF-8): told, never a silent fall-back to
+    // the engine's own directory.
+    if (!zorel_config_set_user_dir(config, userDir.c_str()))
+        reportSaveProblem("not a directory the engine can use (not UTF-8): " + userDir);
     zorel_config_set_phonetic_suggestion(config, !KolmiraSettings::phoneticOnlyMode());
     zorel_config_set_suggestion_include_english(config, true);
     zorel_config_set_casual_typing(config, KolmiraSettings::casualTyping());
@@ -177,6 +189,30 @@ void KolmiraInputController::deactivateServer(Client* sender) {
     freeSuggestion();
     hideCandidates();
     InputController::deactivateServer(sender);
+}
+
+void KolmiraInputController::finishPrivately(Client* sender) {
+    auto* client = asTextInput(sender);
+    if (!client || !ongoing()) return;
+    std::string shown;
+    if (currentSuggestion_ && !zorel_suggestion_is_empty(currentSuggestion_.get())) {
+        const ZorelSuggestion* suggestion = currentSuggestion_.get();
+        if (zorel_suggestion_is_lonely(suggestion)) {
+            shown =
+                take(zorel_suggestion_get_lonely_suggestion(suggestion)).value_or(std::string());
+        } else {
+            const std::size_t last = zorel_suggestion_get_length(suggestion) - 1;
+            shown =
+                take(zorel_suggestion_get_suggestion(suggestion, std::min(selectedIndex_, last)))
+                    .value_or(std::string());
+        }
+    }
+    // Ended without a commit to the engine: nothing is remembered or counted.
+    zorel_context_finish_input_session(engineCtx_.get());
+    if (!shown.empty()) client->insertText(shown, replacementNotFound);
+    selectedIndex_ = 0;
+    freeSuggestion();
+    hideCandidates();
 }
 
 void KolmiraInputController::hideCandidates() {
