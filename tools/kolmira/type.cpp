@@ -50,7 +50,8 @@ void setup_type(CLI::App& app) {
     auto* type = app.add_subcommand("type", "Type Bengali in the terminal; Ctrl-D prints the text");
     type->add_option("--user-dir", options->userDir,
                      "Where your choices are remembered (default: $XDG_DATA_HOME/kolmira)")
-        ->check(CLI::ExistingDirectory);
+        ->check(CLI::ExistingDirectory)
+        ->check(kolmira::cli::utf8_path());
     type->callback([options] { runType(*options); });
 }
 
