@@ -34,6 +34,16 @@ std::optional<int> asciiDigit(const std::optional<std::string>& characters) {
     return c - '0';
 }
 
+// Whether a character is text an application would insert: not a control,
+// private-use character (function keys on some platforms), surrogate or
+// noncharacter.
+bool isTypedText(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return false;
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    if ((c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000) return false;
+    return !(c >= 0xFDD0 && c <= 0xFDEF) && (c & 0xFFFE) != 0xFFFE;
+}
+
 const TextAttributes markedTextAttributes{1, FontSpec{"system", systemFontSize}};
 
 }  // namespace
@@ -273,6 +283,12 @@ bool KolmiraInputController::commitAndPass(TextInputClient& client) {
     return false;
 }
 
+bool KolmiraInputController::commitAndType(std::string_view text, TextInputClient& client) {
+    if (!ongoing() || !environment_.commitTypedKeyWithWord) return commitAndPass(client);
+    commitSelected(client, text);
+    return true;
+}
+
 bool KolmiraInputController::handleEnter(TextInputClient& client) {
     if (!ongoing()) return false;
     commitSelected(client);
@@ -281,7 +297,7 @@ bool KolmiraInputController::handleEnter(TextInputClient& client) {
 
 bool KolmiraInputController::handleSpace(TextInputClient& client) {
     // The word is committed and the space typed after it.
-    return commitAndPass(client);
+    return commitAndType(" ", client);
 }
 
 bool KolmiraInputController::handleBackspace(TextInputClient& client) {
@@ -347,8 +363,11 @@ std::optional<bool> KolmiraInputController::handleDigit(int digit, TextInputClie
 bool KolmiraInputController::handleCharacter(const KeyEvent& event, TextInputClient& client) {
     if (!event.characters || event.characters->empty()) return false;
     std::size_t offset = 0;
-    const std::uint16_t code = tenvo_keycode_for_char(nextScalar(*event.characters, offset));
-    if (code == 0) return commitAndPass(client);
+    const char32_t scalar = nextScalar(*event.characters, offset);
+    const std::uint16_t code = tenvo_keycode_for_char(scalar);
+    if (code == 0)
+        return isTypedText(scalar) ? commitAndType(*event.characters, client)
+                                   : commitAndPass(client);
     const bool shift = event.modifierFlags & modifier::shift;
     freeSuggestion();
     // The engine carries the selection in 8 bits; a higher index is capped.
@@ -446,9 +465,11 @@ void KolmiraInputController::showCandidates(TextInputClient& client) {
     candidatePanel_->show(std::move(list), std::move(auxiliary), static_cast<int>(selectedIndex_), rect);
 }
 
-void KolmiraInputController::commitCandidate(std::ptrdiff_t index, TextInputClient& client) {
+void KolmiraInputController::commitCandidate(std::ptrdiff_t index, TextInputClient& client,
+                                             std::string_view typedAfter) {
     if (!currentSuggestion_ || zorel_suggestion_is_empty(currentSuggestion_.get())) {
         zorel_context_finish_input_session(engineCtx_.get());
+        if (!typedAfter.empty()) client.insertText(typedAfter, replacementNotFound);
     } else {
         std::string text;
         if (zorel_suggestion_is_lonely(currentSuggestion_.get())) {
@@ -461,6 +482,7 @@ void KolmiraInputController::commitCandidate(std::ptrdiff_t index, TextInputClie
             zorel_context_candidate_committed(engineCtx_.get(), i);
             if (auto error = take(zorel_context_last_save_error(engineCtx_.get()))) reportSaveProblem(*error);
         }
+        text += typedAfter;
         client.insertText(text, replacementNotFound);
         selectedIndex_ = 0;
     }

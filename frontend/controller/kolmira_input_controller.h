@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kolmira {
@@ -39,6 +40,11 @@ struct ControllerEnvironment {
     // choices cannot be saved and why (the file or directory and the
     // system's reason); typing goes on with the choices kept in memory.
     std::function<void(const std::string& message)> onChoicesUnsaveable = {};
+    // Keys that end the word and type text (Space, characters the engine
+    // has no key for) reach the client with the word as one commit, and
+    // are consumed. For clients that get commits and the keys left to them
+    // by separate paths, where a passed key can land after later words.
+    bool commitTypedKeyWithWord = false;
 };
 
 class KolmiraInputController final : public InputController {
@@ -118,6 +124,9 @@ private:
     // A key the engine has no use for: the word being composed is committed
     // and the key goes on to the client.
     bool commitAndPass(TextInputClient& client);
+    // A key the engine has no use for that types `text`: passed on as
+    // above, or typed with the word (`commitTypedKeyWithWord`).
+    bool commitAndType(std::string_view text, TextInputClient& client);
 
     // The marked text and the candidate window after the word changed.
     void refreshComposition(TextInputClient& client);
@@ -125,9 +134,11 @@ private:
     // Highlights the candidate the user chose for this input before, or the first.
     void selectRememberedCandidate();
     void showCandidates(TextInputClient& client);
-    void commitCandidate(std::ptrdiff_t index, TextInputClient& client);
-    void commitSelected(TextInputClient& client) {
-        commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), client);
+    // Commits the candidate with `typedAfter` behind it, as one text.
+    void commitCandidate(std::ptrdiff_t index, TextInputClient& client,
+                         std::string_view typedAfter = {});
+    void commitSelected(TextInputClient& client, std::string_view typedAfter = {}) {
+        commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), client, typedAfter);
     }
     void stepCandidate(bool forward, TextInputClient& client);
     // Turns the page when there is one that way; false when not.

@@ -182,9 +182,16 @@ private:
 EngineHost::EngineHost()
     : windowSystem_(std::make_shared<IBusWindowSystem>()),
       server_("org.kolmira.inputmethod.Kolmira_Connection",
+              // Applications get commits and the keys left to them by separate
+              // paths, and their toolkits queue a left key again behind the
+              // commits arriving meanwhile: a space left to them can land after
+              // the next word. Space thus goes with the word.
               KolmiraInputController::factory(ControllerEnvironment{
-                  windowSystem_, nullptr, {},
-                  [](const std::string& message) { g_message("Kolmira: %s", message.c_str()); }})) {
+                  windowSystem_,
+                  nullptr,
+                  {},
+                  [](const std::string& message) { g_message("Kolmira: %s", message.c_str()); },
+                  true})) {
     GLibMainQueue::instance();
     properties_ = IBUS_PROP_LIST(g_object_ref_sink(ibus_prop_list_new()));
     phoneticOnly_ = toggle(phoneticOnlyProperty, "Phonetic only mode");

@@ -92,9 +92,11 @@ void run_suggest(const SuggestOptions& options) {
             for (const auto& rank : result.ranks)
                 candidates.push_back(
                     {{"text", rank.text()}, {"kind", kind_name(rank.kind())}, {"score", rank.score()}});
-            all.push_back({{"input", word},
-                           {"remembered", result.previous_selection},
-                           {"candidates", std::move(candidates)}});
+            all.push_back(
+                {{"input", word},
+                 {"remembered", result.remembered ? nlohmann::json(result.previous_selection)
+                                                  : nlohmann::json(nullptr)},
+                 {"candidates", std::move(candidates)}});
             continue;
         }
         // Text from the user's files is shown escaped where it holds control
@@ -102,9 +104,9 @@ void run_suggest(const SuggestOptions& options) {
         std::cout << kolmira::escapeControls(word) << "\n";
         for (std::size_t i = 0; i < result.ranks.size(); ++i) {
             const auto& rank = result.ranks[i];
-            std::cout << (i == result.previous_selection ? "  * " : "    ") << i << "  "
-                      << kolmira::escapeControls(rank.text()) << "  (" << kind_name(rank.kind())
-                      << " " << int(rank.score()) << ")\n";
+            const bool marked = result.remembered && i == result.previous_selection;
+            std::cout << (marked ? "  * " : "    ") << i << "  " << kolmira::escapeControls(rank.text())
+                      << "  (" << kind_name(rank.kind()) << " " << int(rank.score()) << ")\n";
         }
     }
     if (options.json) std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
@@ -114,7 +116,9 @@ void run_suggest(const SuggestOptions& options) {
 void setup_suggest(CLI::App& app) {
     auto options = std::make_shared<SuggestOptions>();
     CLI::App* command = app.add_subcommand(
-        "suggest", "Ranked candidates of Roman words, as typing them gives (* marks the earlier choice)");
+        "suggest",
+        "Ranked candidates of Roman words, as typing them gives (* marks your earlier choice, "
+        "if you made one)");
     command->add_option("words", options->words, "Roman words, each typed key by key")->required();
     command
         ->add_option("--user-dir", options->user_dir,

@@ -112,6 +112,7 @@ protected:
         windows->setPointerLocation({300, 400});
         userDir = freshUserDir();
         ControllerEnvironment env{windows, std::make_shared<FixedCandidateOrientation>(), userDir};
+        env.commitTypedKeyWithWord = commitTypedKeyWithWord;
         server = std::make_unique<InputServer>("org.kolmira.inputmethod.Kolmira_Connection",
                                                KolmiraInputController::factory(env));
         controller = static_cast<KolmiraInputController*>(&server->connect(client));
@@ -138,6 +139,7 @@ protected:
     const CandidateModel& panelModel() const { return controller->candidatePanel()->model(); }
     bool panelVisible() const { return controller->candidatePanel() && controller->candidatePanel()->isVisible(); }
 
+    bool commitTypedKeyWithWord = false;
     FakeClient client;
     std::shared_ptr<DeterministicTextMeasurer> measurer;
     std::shared_ptr<OffscreenWindowSystem> windows;
@@ -212,6 +214,50 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ami<Tab>", true, "আমি\t", "<Tab>", false},
         KeyCase{"ami<Space>tumi<Return>", true, "আমি তুমি", "<Space>", false},
         KeyCase{"ami<Esc>", true, "", "", false}));
+
+// For clients that may apply a passed key after later commits, a key that
+// ends the word and types text goes with the word, in one commit.
+TEST_F(ControllerTest, KeysTypingTextAfterTheWordAreCommittedWithIt) {
+    struct Case {
+        const char* keys;
+        bool phoneticOnly;
+        const char* committed;
+        const char* passed;
+        std::vector<std::string> inserts;
+    };
+    const Case cases[] = {
+        {"ami<Space>tumi<Space>", false, "আমি তুমি ", "", {"আমি ", "তুমি "}},
+        {"ami.<Space>", false, "আমি। ", "", {"আমি। "}},
+        {"amié", false, "আমিé", "", {"আমিé"}},
+        // A function key's private character types nothing: it is passed on.
+        {"ami\uF704", false, "আমি\uF704", "\uF704", {"আমি"}},
+        {"ami<Space>", true, "আমি ", "", {"আমি "}},
+        // Nothing to commit: the key stays the application's.
+        {"<Space>ami<Space><Space>", false, " আমি  ", "<Space><Space>", {"আমি "}},
+        // Keys that may type nothing keep doing what they do there.
+        {"ami<Return>", false, "আমি", "", {"আমি"}},
+        {"ami<Tab>", true, "আমি\t", "<Tab>", {"আমি"}},
+        {"ami<Left>", true, "আমি", "<Left>", {"আমি"}},
+        {"ami<C-v>", false, "আমি", "<C-v>", {"আমি"}},
+        {"ami<Home>", false, "আমি", "<Home>", {"আমি"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        client = FakeClient{};
+        commitTypedKeyWithWord = true;
+        start(c.phoneticOnly);
+        EXPECT_EQ(type(c.keys), c.passed);
+        EXPECT_EQ(client.committed, c.committed);
+        std::vector<std::string> inserts;
+        for (const auto& entry : client.log)
+            if (entry.rfind("insert(", 0) == 0)
+                inserts.push_back(entry.substr(7, entry.size() - 8));
+        EXPECT_EQ(inserts, c.inserts);
+        EXPECT_FALSE(controller->composing());
+        server.reset();
+        KolmiraSettings::defaults().remove(KolmiraSettings::phoneticOnlyModeKey);
+    }
+}
 
 TEST_F(ControllerTest, KeysFromElsewhereAreNotTouched) {
     start();

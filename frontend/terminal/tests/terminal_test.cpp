@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "frontend/terminal/cell_text.h"
 #include "frontend/terminal/key_decoder.h"
 #include "frontend/terminal/screen_renderer.h"
 #include "frontend/terminal/terminal_editor.h"
@@ -164,6 +165,26 @@ TEST(TerminalEditor, LongTextWrapsAndScrollsToKeepTheCaretVisible) {
     EXPECT_EQ(editor.layout().back().row, 4);
     EXPECT_EQ(editor.scrollTop(), 2);
     EXPECT_EQ(caretCell(editor), std::make_pair(5, 2));
+}
+
+TEST(TerminalEditor, LinesWrapBetweenLettersWithTheirSigns) {
+    // "ab" and then কি (KA, the spacing sign I) at the end of a row three
+    // cells wide: the letter goes to the next row with its sign.
+    TerminalGeometry geometry{3, 4};
+    TerminalEditor editor(&geometry);
+    editor.insertText("ab\u0995\u09BF", replacementNotFound);
+    const auto positions = editor.layout();
+    ASSERT_EQ(cellWidth(U'\u09BF'), 1);  // what makes it wrap at all
+    EXPECT_EQ(positions[2].row, 1);
+    EXPECT_EQ(positions[2].column, 0);
+    EXPECT_EQ(positions[3].row, 1);
+    EXPECT_EQ(positions[3].column, 1);
+    // Clusters that fit stay where they are; a zero-width sign joins its letter.
+    editor.insertText("\n\u0995\u09C1\u0995", replacementNotFound);
+    const auto next = editor.layout();
+    EXPECT_EQ(next[5].column, 0);
+    EXPECT_EQ(next[6].column, 1);
+    EXPECT_EQ(next[7].column, 1);
 }
 
 TEST(TerminalEditor, AResizeToSmallAndBackShowsTheEarlierLinesAgain) {
