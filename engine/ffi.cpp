@@ -16,6 +16,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -77,10 +78,12 @@ char* copy_string(std::string_view text) {
     return copy;
 }
 
-std::string_view path_argument(const char* path) {
+// The path, or nothing when it is not valid UTF-8: a path the engine
+// cannot hold (its strings are UTF-8) is refused like a missing one.
+std::optional<std::string_view> path_argument(const char* path) {
     if (path == nullptr) contract_violation(NULL_HANDLE);
     const std::string_view text(path);
-    if (!zorel::utf8::is_valid(text)) contract_violation("assertion failed: path is valid UTF-8");
+    if (!zorel::utf8::is_valid(text)) return std::nullopt;
     return text;
 }
 
@@ -97,15 +100,24 @@ void zorel_config_free(ZorelConfig* config) {
 }
 
 bool zorel_config_set_layout_file(ZorelConfig* config, const char* path) {
-    return guarded([&] { return config_of(config).set_layout_file_path(path_argument(path)); });
+    return guarded([&] {
+        const auto text = path_argument(path);
+        return text && config_of(config).set_layout_file_path(*text);
+    });
 }
 
 bool zorel_config_set_database_dir(ZorelConfig* config, const char* path) {
-    return guarded([&] { return config_of(config).set_database_dir(path_argument(path)); });
+    return guarded([&] {
+        const auto text = path_argument(path);
+        return text && config_of(config).set_database_dir(*text);
+    });
 }
 
 bool zorel_config_set_user_dir(ZorelConfig* config, const char* path) {
-    return guarded([&] { return config_of(config).set_user_dir(path_argument(path)); });
+    return guarded([&] {
+        const auto text = path_argument(path);
+        return text && config_of(config).set_user_dir(*text);
+    });
 }
 
 void zorel_config_set_suggestion_include_english(ZorelConfig* config, bool on) {

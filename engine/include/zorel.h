@@ -40,6 +40,9 @@ ZOREL_API uint16_t tenvo_keycode_for_char(uint32_t c);
 /* Configuration. */
 ZOREL_API ZorelConfig* zorel_config_new(void);
 ZOREL_API void zorel_config_free(ZorelConfig* config);
+/* The path setters store a path that names an existing file or directory
+ * and return true; a missing path, or one that is not valid UTF-8, is
+ * refused: false, and the configuration keeps its previous path. */
 ZOREL_API bool zorel_config_set_layout_file(ZorelConfig* config, const char* path);
 ZOREL_API bool zorel_config_set_database_dir(ZorelConfig* config, const char* path);
 ZOREL_API bool zorel_config_set_user_dir(ZorelConfig* config, const char* path);
@@ -69,9 +72,11 @@ ZOREL_API ZorelSuggestion* zorel_context_backspace_event(ZorelContext* context, 
 ZOREL_API void zorel_context_candidate_committed(ZorelContext* context, size_t index);
 ZOREL_API bool zorel_context_ongoing_input_session(ZorelContext* context);
 ZOREL_API void zorel_context_finish_input_session(ZorelContext* context);
-/* Why the last write of a user file (the remembered choices) failed: its
- * path and the system's reason, or null when it succeeded or none was due.
- * Free with zorel_string_free. */
+/* Why the last write of a user file (the remembered choices, or the words
+ * counted with casual typing) failed, or why one was refused when it was
+ * read (a symbolic link, a FIFO): "<the system's reason>: <path>", the reason
+ * first so that a narrow status line still shows it; null when the last
+ * write succeeded or none was due. Free with zorel_string_free. */
 ZOREL_API char* zorel_context_last_save_error(ZorelContext* context);
 
 /* Suggestion. */

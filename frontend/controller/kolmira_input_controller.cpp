@@ -84,7 +84,7 @@ InputServer::ControllerFactory KolmiraInputController::factory(ControllerEnviron
 std::string KolmiraInputController::getUserDataDir() {
     std::filesystem::path dir = userDataDirectory();
     std::error_code ignored;
-    std::filesystem::create_directories(dir, ignored);
+    createPrivateDirectories(dir, ignored);
     return dir.string();
 }
 
@@ -92,18 +92,27 @@ std::string KolmiraInputController::userDirProblem(const std::string& dir) {
     // A missing directory is made here, so that the reason it cannot be
     // (a read-only home: permission denied) is the one told.
     std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error) return dir + ": " + error.message();
+    createPrivateDirectories(dir, error);
+    if (error) return error.message() + ": " + dir;
     struct stat info {};
-    if (::stat(dir.c_str(), &info) != 0) return dir + ": " + std::strerror(errno);
-    if (!S_ISDIR(info.st_mode)) return dir + ": " + std::strerror(ENOTDIR);
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) return dir + ": " + std::strerror(errno);
+    if (::stat(dir.c_str(), &info) != 0) return std::strerror(errno) + (": " + dir);
+    if (!S_ISDIR(info.st_mode)) return std::strerror(ENOTDIR) + (": " + dir);
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return std::strerror(errno) + (": " + dir);
     return {};
 }
 
-void KolmiraInputController::reportSaveProblem(const std::string& reason) {
-    if (environment_.onChoicesUnsaveable && !reason.empty())
-        environment_.onChoicesUnsaveable("Your choices cannot be saved: " + reason);
+void KolmiraInputController::reportSaveProblem(const std::string& problem) {
+    if (!environment_.onChoicesUnsaveable || problem.empty()) return;
+    // "<reason>: <path>", told with the reason first so that a narrow
+    // status line still shows it (reasons hold no ": ", paths may).
+    const std::size_t colon = problem.find(": ");
+    if (colon == std::string::npos) {
+        environment_.onChoicesUnsaveable(problem + ": your choices cannot be saved");
+        return;
+    }
+    environment_.onChoicesUnsaveable(problem.substr(0, colon) +
+                                     ": your choices cannot be saved to " +
+                                     problem.substr(colon + 2));
 }
 
 void KolmiraInputController::initializeEngine() {
@@ -114,11 +123,18 @@ void KolmiraInputController::initializeEngine() {
     std::string userDir =
         environment_.userDataDir.empty() ? getUserDataDir() : environment_.userDataDir;
     reportSaveProblem(userDirProblem(userDir));
-    zorel_config_set_user_dir(config, userDir.c_str());
+    // Refused (a path that is not UTF-8): told, never a silent fall-back to
+    // the engine's own directory.
+    if (!zorel_config_set_user_dir(config, userDir.c_str()))
+        reportSaveProblem("not a directory the engine can use (not UTF-8): " + userDir);
     zorel_config_set_phonetic_suggestion(config, !KolmiraSettings::phoneticOnlyMode());
     zorel_config_set_suggestion_include_english(config, true);
     zorel_config_set_casual_typing(config, KolmiraSettings::casualTyping());
     engineCtx_.reset(zorel_context_new_with_config(config));
+    // A user file refused at loading (a link, a FIFO in its place) is told
+    // now, not at the first commit.
+    if (auto error = take(zorel_context_last_save_error(engineCtx_.get())))
+        reportSaveProblem(*error);
 }
 
 void KolmiraInputController::rebuildEngine() {
@@ -183,6 +199,30 @@ void KolmiraInputController::deactivateServer(Client* sender) {
     freeSuggestion();
     hideCandidates();
     InputController::deactivateServer(sender);
+}
+
+void KolmiraInputController::finishPrivately(Client* sender) {
+    auto* client = asTextInput(sender);
+    if (!client || !ongoing()) return;
+    std::string shown;
+    if (currentSuggestion_ && !zorel_suggestion_is_empty(currentSuggestion_.get())) {
+        const ZorelSuggestion* suggestion = currentSuggestion_.get();
+        if (zorel_suggestion_is_lonely(suggestion)) {
+            shown =
+                take(zorel_suggestion_get_lonely_suggestion(suggestion)).value_or(std::string());
+        } else {
+            const std::size_t last = zorel_suggestion_get_length(suggestion) - 1;
+            shown =
+                take(zorel_suggestion_get_suggestion(suggestion, std::min(selectedIndex_, last)))
+                    .value_or(std::string());
+        }
+    }
+    // Ended without a commit to the engine: nothing is remembered or counted.
+    zorel_context_finish_input_session(engineCtx_.get());
+    if (!shown.empty()) client->insertText(shown, replacementNotFound);
+    selectedIndex_ = 0;
+    freeSuggestion();
+    hideCandidates();
 }
 
 void KolmiraInputController::hideCandidates() {

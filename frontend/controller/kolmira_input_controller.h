@@ -61,6 +61,11 @@ public:
     bool handleEvent(const KeyEvent* event, Client* sender) override;
     std::vector<std::string> candidates(Client* sender) override;
 
+    // The field turned private (a password, a PIN) while a word was being
+    // composed: the word is committed as shown, before anything is typed
+    // there, and nothing of it is remembered or counted.
+    void finishPrivately(Client* sender);
+
     // Builds a new engine from the current settings. The word being
     // composed is typed again into the new engine and stays marked; should
     // the new engine end it, the word is committed as the old one showed it.
@@ -69,8 +74,9 @@ public:
     // $XDG_DATA_HOME/kolmira (~/.local/share/kolmira), created when missing;
     // a failure to create it is ignored here (see `userDirProblem`).
     static std::string getUserDataDir();
-    // Why choices cannot be kept in `dir`: it cannot be made, or is not a
-    // writable directory. Empty when it is fine (made when missing).
+    // Why choices cannot be kept in `dir` ("<the system's reason>: <dir>"):
+    // it cannot be made, or is not a writable directory. Empty when it is
+    // fine (made when missing).
     static std::string userDirProblem(const std::string& dir);
 
     // Read-only views for front ends and tests.
@@ -89,8 +95,9 @@ private:
     // the last suggestion, or null when there was nothing to replay.
     EngineSuggestion replaySession();
     void freeSuggestion() { currentSuggestion_.reset(); }
-    // Passes a failed save of the engine's user files on to the front end.
-    void reportSaveProblem(const std::string& reason);
+    // Passes a failed save of the engine's user files ("<reason>: <path>")
+    // on to the front end.
+    void reportSaveProblem(const std::string& problem);
     void hideCandidates();
     bool inLonelySession() const;
     bool ongoing() const { return zorel_context_ongoing_input_session(engineCtx_.get()); }

@@ -222,8 +222,16 @@ void KolmiraEngine::refreshAll() {
 
 void KolmiraEngine::keyEvent(const fcitx::InputMethodEntry&, fcitx::KeyEvent& keyEvent) {
     fcitx::InputContext* ic = keyEvent.inputContext();
-    // Passwords and other sensitive fields: nothing is composed or learnt.
-    if (isPrivateField(ic)) return;
+    // Passwords and other sensitive fields: nothing is composed or learnt. A
+    // word begun before the field turned private is ended first, as shown.
+    if (isPrivateField(ic)) {
+        State& state = stateFor(ic);
+        if (state.controller().composing()) {
+            state.controller().finishPrivately(&state.client());
+            syncPanel(state);
+        }
+        return;
+    }
     auto event = translateKeyEvent(keyEvent);
     if (!event) {
         // Releases of keys the controller consumed stay with us.
@@ -252,6 +260,7 @@ void KolmiraEngine::deactivate(const fcitx::InputMethodEntry&, fcitx::InputConte
                          ic->capabilityFlags().test(fcitx::CapabilityFlag::ClientUnfocusCommit) &&
                          ic->capabilityFlags().test(fcitx::CapabilityFlag::Preedit);
     state.client().setInsertSuppressed(clientCommits);
+    if (isPrivateField(ic)) state.controller().finishPrivately(&state.client());  // never learnt
     state.controller().deactivateServer(&state.client());
     state.client().setInsertSuppressed(false);
     ic->inputPanel().reset();

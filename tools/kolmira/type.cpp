@@ -54,7 +54,8 @@ void setup_type(CLI::App& app) {
         "closes, the text is kept in $XDG_STATE_HOME/kolmira");
     type->add_option("--user-dir", options->userDir,
                      "Where your choices are remembered (default: $XDG_DATA_HOME/kolmira)")
-        ->check(CLI::ExistingDirectory);
+        ->check(CLI::ExistingDirectory)
+        ->check(kolmira::cli::utf8_path());
     type->callback([options] { runType(*options); });
 }
 

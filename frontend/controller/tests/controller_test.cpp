@@ -110,7 +110,8 @@ protected:
         measurer = std::make_shared<DeterministicTextMeasurer>(advancePerPoint);
         windows = std::make_shared<OffscreenWindowSystem>(std::vector<Screen>{mainScreen}, measurer);
         windows->setPointerLocation({300, 400});
-        ControllerEnvironment env{windows, std::make_shared<FixedCandidateOrientation>(), freshUserDir()};
+        userDir = freshUserDir();
+        ControllerEnvironment env{windows, std::make_shared<FixedCandidateOrientation>(), userDir};
         env.commitTypedKeyWithWord = commitTypedKeyWithWord;
         server = std::make_unique<InputServer>("org.kolmira.inputmethod.Kolmira_Connection",
                                                KolmiraInputController::factory(env));
@@ -144,6 +145,7 @@ protected:
     std::shared_ptr<OffscreenWindowSystem> windows;
     std::unique_ptr<InputServer> server;
     KolmiraInputController* controller = nullptr;
+    std::string userDir;
     static inline int userDirs = 0;
 };
 
@@ -537,6 +539,24 @@ TEST_F(ControllerTest, DeactivationCommitsALonelyWord) {
     EXPECT_EQ(client.committed, "আমি");
 }
 
+TEST_F(ControllerTest, AFieldTurnedPrivateGetsTheWordAsShownAndNothingIsLearnt) {
+    KolmiraSettings::defaults().set(KolmiraSettings::casualTypingKey, true);
+    start();
+    type("ami<Tab>");
+    auto list = shown();
+    ASSERT_GE(list.size(), 2u);
+    controller->finishPrivately(&client);
+    EXPECT_EQ(client.committed, list[1]);
+    EXPECT_FALSE(controller->composing());
+    EXPECT_FALSE(panelVisible());
+    controller->deactivateServer(&client);  // focus leaves: nothing more comes
+    EXPECT_EQ(client.committed, list[1]);
+    // Neither the choice nor the word was recorded.
+    for (const char* file :
+         {"phonetic-candidate-selection.json.journal", "word-frequency.json.journal"})
+        EXPECT_FALSE(fs::exists(fs::path(userDir) / file)) << file;
+}
+
 TEST_F(ControllerTest, ActivationForgetsAStaleSuggestion) {
     start();
     type("ami");
@@ -572,7 +592,8 @@ TEST(ControllerUserDirectory, AnUncreatableDirectoryIsToldOnceAndDoesNotStopTypi
         EXPECT_FALSE(controller.handleEvent(&space, &client));
         EXPECT_FALSE(client.committed.empty());
         ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0], "Your choices cannot be saved: " + (blocker / "kolmira").string() + ": Not a directory");
+        EXPECT_EQ(told[0], "Not a directory: your choices cannot be saved to " +
+                               (blocker / "kolmira").string());
     }
     setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
@@ -599,8 +620,9 @@ TEST(ControllerUserDirectory, AFailedSaveIsToldWithTheSystemsReason) {
     controller.handleEvent(&tab, &client);
     controller.handleEvent(&space, &client);
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], "Your choices cannot be saved: " + (dir / "phonetic-candidate-selection.json").string() +
-                           ": No such file or directory");
+    // The system's reason first, so that a narrow status line still shows it.
+    EXPECT_EQ(told[0], "No such file or directory: your choices cannot be saved to " +
+                           (dir / "phonetic-candidate-selection.json.journal").string());
 }
 
 }  // namespace

@@ -575,8 +575,9 @@ int main() {
                 h.type(other, "ami<Return>");
                 CHECK(h.commits.size() == 1);
                 // Said once, with the system's reason.
-                const std::string told = "Kolmira: Your choices cannot be saved: " +
-                                         (blocker / "data" / "kolmira").string() + ": Not a directory";
+                const std::string told =
+                    "Kolmira: Not a directory: your choices cannot be saved to " +
+                    (blocker / "data" / "kolmira").string();
                 const std::string log = logged.str();
                 CHECK(log.find(told) != std::string::npos);
                 CHECK(log.find("cannot be saved") == log.rfind("cannot be saved"));

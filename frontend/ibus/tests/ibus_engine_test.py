@@ -443,7 +443,7 @@ def corrupt_settings_file(check):
     note = os.path.join(os.path.dirname(path), '.org.kolmira.settingsDidChange.Xq3vZ1')
     open(note, 'w').close()
     os.unlink(note)
-    check(wait(lambda: 'is not valid; defaults apply' in daemon_log()), 'corrupt settings logged')
+    check(wait(lambda: 'not a JSON object of settings' in daemon_log()), 'corrupt settings logged')
     c.clear()
     c.type('ami<space>')
     check(c.commits == [AMI + ' '], f'typing goes on: {c.commits}')
