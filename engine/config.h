@@ -46,6 +46,10 @@ public:
     // With casual typing: the words committed just before in the same text
     // field rank the candidates too.
     void set_casual_context(bool on) { casual_context_ = on; }
+    // With casual typing: the learned spelling model scores how well the
+    // typed letters fit each word and offers spellings beyond the word list.
+    void set_spelling_model(bool on) { spelling_model_ = on; }
+    void set_spelling_model_file(std::string_view path) { spelling_model_file_ = path; }
 
     const std::string& get_layout_file_path() const { return layout_; }
     const std::string& get_database_dir() const { return database_dir_; }
@@ -63,6 +67,8 @@ public:
     bool get_smart_quote() const { return smart_quote_; }
     bool get_casual_typing() const { return casual_typing_; }
     bool get_casual_context() const { return casual_context_; }
+    bool get_spelling_model() const { return spelling_model_; }
+    const std::string& get_spelling_model_file() const { return spelling_model_file_; }
 
     // Whether the layout is the phonetic scheme (whole-string byte match).
     bool is_phonetic() const { return layout_ == PHONETIC_LAYOUT; }
@@ -104,6 +110,8 @@ private:
     bool smart_quote_ = true;
     bool casual_typing_ = false;
     bool casual_context_ = false;
+    bool spelling_model_ = false;
+    std::string spelling_model_file_;
 };
 
 // The user's base directory that the XDG variable `variable` names

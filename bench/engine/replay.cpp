@@ -5,11 +5,12 @@
 // committed at each space), and prints per-key latency, context creation
 // times, peak resident memory and the size of the embedded automata.
 //
-//   keystroke_replay [--casual] [--context] CORPUS [MORE_CORPORA...]
+//   keystroke_replay [--casual] [--context] [--model FILE] CORPUS [MORE_CORPORA...]
 //
 // --casual turns casual typing on (chat spellings, word frequencies and the
 // counting of committed words); --context also its context (the words
-// committed before rank the candidates, and word pairs are counted).
+// committed before rank the candidates, and word pairs are counted); --model
+// adds the spelling model read from FILE. Both imply --casual.
 #include "bench/engine/phonetic_config.h"
 #include "engine/include/zorel.h"
 #include "engine/search/fst.h"
@@ -123,14 +124,17 @@ std::vector<double> replay(ZorelContext* context, const std::string& path, std::
 int main(int argc, char** argv) {
     std::vector<std::string> corpora;
     bool casual = false, context = false;
+    std::string model;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--casual") casual = true;
         else if (std::string(argv[i]) == "--context")
             casual = context = true;
+        else if (std::string(argv[i]) == "--model" && i + 1 < argc)
+            model = argv[++i], casual = true;
         else corpora.emplace_back(argv[i]);
     }
     if (corpora.empty()) {
-        std::cerr << "usage: keystroke_replay [--casual] [--context] CORPUS [MORE_CORPORA...]\n";
+        std::cerr << "usage: keystroke_replay [--casual] [--context] [--model FILE] CORPUS [MORE_CORPORA...]\n";
         return 2;
     }
     // A fresh user directory, so that no earlier choices colour the figures.
@@ -141,7 +145,12 @@ int main(int argc, char** argv) {
     }
     ZorelConfig* config = make_phonetic_config(user_dir, casual);
     zorel_config_set_casual_context(config, context);
-    std::printf("casual typing %s, context %s\n", casual ? "on" : "off", context ? "on" : "off");
+    if (!model.empty()) {
+        zorel_config_set_spelling_model(config, true);
+        zorel_config_set_spelling_model_file(config, model.c_str());
+    }
+    std::printf("casual typing %s%s%s\n", casual ? "on" : "off", context ? ", context" : "",
+                model.empty() ? "" : ", spelling model");
     long rss_before = peak_rss_kib();
 
     // Cold: the first context and its first key open the word list, the block

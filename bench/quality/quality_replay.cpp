@@ -11,8 +11,10 @@
 //             commits the intended word whenever it is offered (so words and
 //             word pairs are learned) and otherwise leaves the word.
 //
-//   quality_replay [--misses N] FILE...
+//   quality_replay [--misses N] [--model FILE] FILE...
 //
+// With --model, a third run types with casual typing and the spelling model
+// read from FILE.
 // A file whose lines have two tab-separated fields is chat text
 // ("roman<TAB>bengali", tokens aligned by white space); three fields are
 // single words with a kind ("roman<TAB>bengali<TAB>kind"). A Bengali token
@@ -105,8 +107,11 @@ std::vector<Case> read_cases(const std::string& path) {
                       << " Bengali tokens; line skipped\n";
             continue;
         }
+        // A number in the third field is a lexicon's count of attestations.
+        const bool kind =
+            fields.size() >= 3 && fields[2].find_first_not_of("0123456789") != std::string::npos;
         const bool words = fields.size() >= 3;
-        const std::string set = words ? stem + "/" + fields[2] : stem;
+        const std::string set = kind ? stem + "/" + fields[2] : stem;
         std::string before;
         for (std::size_t i = 0; i < roman.size(); ++i) {
             Case c{strip_roman(roman[i]), {}, set, words ? std::string() : before};
@@ -153,11 +158,12 @@ std::vector<std::string> type_word(ZorelContext* context, const std::string& rom
     return list;
 }
 
-enum class Mode { off, on, context, learning };
-const char* const kModeNames[] = {"off", "on", "context", "learning"};
+// The runs; the spelling model joins from `model` on when a file is given.
+enum class Mode { off, on, model, context, learning };
+const char* const kModeNames[] = {"off", "on", "model", "context", "learning"};
 
 std::map<std::string, Tally> run(const std::vector<Case>& cases, Mode mode,
-                                 std::size_t show_misses) {
+                                 const std::string& model, std::size_t show_misses) {
     const bool casual = mode != Mode::off;
     const bool context_on = mode == Mode::context || mode == Mode::learning;
     std::string user_dir = (std::filesystem::temp_directory_path() / "kolmira-quality-XXXXXX").string();
@@ -167,6 +173,10 @@ std::map<std::string, Tally> run(const std::vector<Case>& cases, Mode mode,
     }
     ZorelConfig* config = make_phonetic_config(user_dir, casual);
     zorel_config_set_casual_context(config, context_on);
+    if (!model.empty() && mode >= Mode::model) {
+        zorel_config_set_spelling_model(config, true);
+        zorel_config_set_spelling_model_file(config, model.c_str());
+    }
     ZorelContext* context = zorel_context_new_with_config(config);
 
     std::map<std::string, Tally> tallies;
@@ -218,7 +228,12 @@ double percent(std::size_t part, std::size_t whole) { return whole ? 100.0 * par
 int main(int argc, char** argv) {
     std::vector<Case> cases;
     std::size_t misses = 0;
+    std::string model;
     for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--model" && i + 1 < argc) {
+            model = argv[++i];
+            continue;
+        }
         if (std::string(argv[i]) == "--misses" && i + 1 < argc) {
             misses = std::strtoul(argv[++i], nullptr, 10);
             continue;
@@ -227,16 +242,18 @@ int main(int argc, char** argv) {
         cases.insert(cases.end(), more.begin(), more.end());
     }
     if (cases.empty()) {
-        std::cerr << "usage: quality_replay [--misses N] FILE...\n";
+        std::cerr << "usage: quality_replay [--misses N] [--model FILE] FILE...\n";
         return 2;
     }
+    std::vector<Mode> modes{Mode::off, Mode::on};
+    if (!model.empty()) modes.push_back(Mode::model);
+    modes.insert(modes.end(), {Mode::context, Mode::learning});
     std::vector<std::map<std::string, Tally>> runs;
-    for (Mode mode : {Mode::off, Mode::on, Mode::context, Mode::learning})
-        runs.push_back(run(cases, mode, misses));
-    std::printf("%-22s %7s  %-15s  %-15s  %-15s  %-15s\n", "set", "words", "casual off",
-                "casual on", "with context", "with learning");
+    for (Mode mode : modes) runs.push_back(run(cases, mode, model, misses));
+    std::printf("%-22s %7s  %-15s  %-15s  %s%-15s  %-15s\n", "set", "words", "casual off",
+                "casual on", model.empty() ? "" : "with model       ", "with context", "with learning");
     std::printf("%-22s %7s", "", "");
-    for (int i = 0; i < 4; ++i) std::printf("  %6s %8s", "first", "page");
+    for (std::size_t i = 0; i < modes.size(); ++i) std::printf("  %6s %8s", "first", "page");
     std::printf("\n");
     for (const auto& [set, t] : runs.front()) {
         std::printf("%-22s %7zu", set.c_str(), t.words);

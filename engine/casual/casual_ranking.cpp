@@ -23,6 +23,8 @@ constexpr int kPerEdit = 10;      // one letter off the plain conversion
 constexpr int kPerChatStep = 16;  // one chat spelling or left-out vowel
 constexpr int kVouched = 32;      // the English or the autocorrect table says so
 constexpr int kNoWord = 1000;      // below every real word
+// A spelling the model found likely, though no list holds it.
+constexpr int kGuessedNoWord = 40;
 // A listed word with a known suffix joined that no table lists as a whole:
 // likely a real inflection, a little less sure than a listed word.
 constexpr int kJoined = 20;
@@ -102,14 +104,19 @@ int context_bonus(std::string_view word, const PrecedingWords& context) {
 
 int casual_score(std::string_view word, const CasualInput& input, const CandidateTraits& traits) {
     const int level = WordFrequency::builtin().level(word);
-    int score = kPerEdit * static_cast<int>(std::min<std::size_t>(
-                               levenshtein_distance(word, input.phonetic), 20)) +
-                kPerChatStep * traits.cost + dropped_final_o(input.typed, word) - level;
+    const int hand_set = kPerEdit * static_cast<int>(std::min<std::size_t>(
+                                        levenshtein_distance(word, input.phonetic), 20)) +
+                         kPerChatStep * traits.cost;
+    // The learned fit knows careful romanisation, the hand-set costs know
+    // chat spellings: measured on the development sets, their mean ranks
+    // better than either alone, or than the better of the two.
+    int score = (traits.fit ? (*traits.fit + hand_set) / 2 : hand_set) +
+                dropped_final_o(input.typed, word) - level;
     if (input.context != nullptr) score -= context_bonus(word, *input.context);
     if (traits.vouched)
         score -= kVouched;
     else if (level == 0 && !is_word(word))
-        score += traits.joined ? kJoined : kNoWord;
+        score += traits.joined ? kJoined : traits.guessed ? kGuessedNoWord : kNoWord;
     if (const LearnedWords* learned = input.learned; learned != nullptr) {
         const std::uint32_t times = learned->count(word);
         if (times > 0)
@@ -136,6 +143,10 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
         return full;
     };
 
+    auto fit_of = [&](std::string_view text) {
+        return input.fit != nullptr ? input.fit->cost(text) : std::nullopt;
+    };
+
     std::vector<Entry> words;
     std::vector<Rank> emoji, trailing;
     std::optional<Rank> conversion;
@@ -147,8 +158,8 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
                 const std::string_view text = bare(rank.text());
                 const bool joined =
                     std::find(input.joined.begin(), input.joined.end(), text) != input.joined.end();
-                const int score =
-                    casual_score(text, input, {0, rank.kind() == RankKind::Leading, joined});
+                const int score = casual_score(
+                    text, input, {0, rank.kind() == RankKind::Leading, joined, false, fit_of(text)});
                 words.push_back({std::move(rank), score});
                 break;
             }
@@ -163,7 +174,8 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
     }
     // A conversion the frequency table knows is a word like the others.
     if (conversion && WordFrequency::builtin().level(bare(conversion->text())) > 0) {
-        const int score = casual_score(bare(conversion->text()), input, {});
+        const int score =
+            casual_score(bare(conversion->text()), input, {0, false, false, false, fit_of(bare(conversion->text()))});
         words.push_back({Rank::scored(std::move(conversion->text()), 0), score});
         conversion.reset();
     }
@@ -172,7 +184,8 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
 
     for (CasualCandidate& candidate : extra) {
         const int score =
-            casual_score(candidate.text, input, {candidate.cost, candidate.vouched, false});
+            casual_score(candidate.text, input,
+                         {candidate.cost, candidate.vouched, false, candidate.guessed, fit_of(candidate.text)});
         std::string full = wrapped(candidate.text);
         if (auto found = at.find(full); found != at.end()) {
             int& kept = words[found->second].score;

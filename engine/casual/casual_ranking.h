@@ -11,6 +11,7 @@
 #include "engine/suggestion.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,16 @@ struct CasualCandidate {
     std::string text;    // bare, without the typed punctuation
     std::uint8_t cost = 0;  // chat spellings and left-out vowels used to reach it
     bool vouched = false;   // from the English or the autocorrect table
+    bool guessed = false;   // spelled by the spelling model, perhaps no listed word
+};
+
+// How well the typed letters fit a word, learned from how people romanise:
+// a cost in the ranking's units (lower fits better), or nothing when the
+// estimate has no opinion and the hand-set costs stand.
+class FitEstimate {
+public:
+    virtual ~FitEstimate() = default;
+    virtual std::optional<int> cost(std::string_view word) = 0;
 };
 
 // The words committed just before the one being typed, with context on.
@@ -43,6 +54,7 @@ struct CasualInput {
     std::span<const std::string> joined;
     const LearnedWords* learned = nullptr;
     const PrecedingWords* context = nullptr;  // null: no context
+    FitEstimate* fit = nullptr;  // null: the hand-set edit and chat-step costs
 };
 
 // What is known of one candidate besides its text.
@@ -50,6 +62,8 @@ struct CandidateTraits {
     std::uint8_t cost = 0;  // chat spellings and left-out vowels used to reach it
     bool vouched = false;   // from the English or the autocorrect table
     bool joined = false;    // a listed word with a known suffix joined
+    bool guessed = false;   // spelled by the spelling model
+    std::optional<int> fit; // the spelling model's cost, averaged with the hand-set ones
 };
 
 // What candidates of the Roman word `typed` are measured against: its plain

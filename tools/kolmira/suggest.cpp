@@ -3,15 +3,17 @@
 // key by key gives them, with each candidate's kind and score and the index
 // of the user's earlier choice.
 #include "command.h"
+#include "data_location.h"
 #include "text_io.h"
 
+#include "app/base/utf8.h"
 #include "app/settings/kolmira_settings.h"
 #include "app/settings/xdg_paths.h"
 #include "engine/casual/learned_words.h"
 #include "engine/config.h"
 #include "engine/data.h"
-#include "engine/phonetic/journaled_table.h"
 #include "engine/phonetic/candidate_builder.h"
+#include "engine/phonetic/journaled_table.h"
 #include "engine/utf8.h"
 
 #include <nlohmann/json.hpp>
@@ -30,6 +32,7 @@ struct SuggestOptions {
     bool no_english = false;
     bool no_casual = false;
     std::string after;
+    bool no_model = false;
 };
 
 const char* kind_name(zorel::RankKind kind) {
@@ -56,6 +59,8 @@ void run_suggest(const SuggestOptions& options) {
     config.set_phonetic_suggestion(true);
     config.set_suggestion_include_english(!options.no_english);
     config.set_casual_typing(!options.no_casual && kolmira::KolmiraSettings::casualTyping());
+    config.set_spelling_model(config.get_casual_typing() && !options.no_model);
+    config.set_spelling_model_file(kolmira::cli::data_location().spelling_model.string());
 
     // Read only: nothing is recorded, so nothing is written.
     zorel::JournaledTable selections(remembered ? config.get_user_phonetic_selection_data() : "");
@@ -119,17 +124,21 @@ void run_suggest(const SuggestOptions& options) {
             for (const auto& rank : result.ranks)
                 candidates.push_back(
                     {{"text", rank.text()}, {"kind", kind_name(rank.kind())}, {"score", rank.score()}});
-            all.push_back({{"input", word},
-                           {"remembered", result.previous_selection},
-                           {"candidates", std::move(candidates)}});
+            all.push_back(
+                {{"input", word},
+                 {"remembered", result.remembered ? nlohmann::json(result.previous_selection)
+                                                  : nlohmann::json(nullptr)},
+                 {"candidates", std::move(candidates)}});
             continue;
         }
-        std::cout << word << "\n";
+        // Text from the user's files is shown escaped where it holds control
+        // characters: printed raw they would reach the terminal.
+        std::cout << kolmira::escapeControls(word) << "\n";
         for (std::size_t i = 0; i < result.ranks.size(); ++i) {
             const auto& rank = result.ranks[i];
-            std::cout << (i == result.previous_selection ? "  * " : "    ") << i << "  "
-                      << rank.text() << "  (" << kind_name(rank.kind()) << " " << int(rank.score())
-                      << ")\n";
+            const bool marked = result.remembered && i == result.previous_selection;
+            std::cout << (marked ? "  * " : "    ") << i << "  " << kolmira::escapeControls(rank.text())
+                      << "  (" << kind_name(rank.kind()) << " " << int(rank.score()) << ")\n";
         }
     }
     if (options.json) std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
@@ -139,12 +148,15 @@ void run_suggest(const SuggestOptions& options) {
 void setup_suggest(CLI::App& app) {
     auto options = std::make_shared<SuggestOptions>();
     CLI::App* command = app.add_subcommand(
-        "suggest", "Ranked candidates of Roman words, as typing them gives (* marks the earlier choice)");
+        "suggest",
+        "Ranked candidates of Roman words, as typing them gives (* marks your earlier choice, "
+        "if you made one)");
     command->add_option("words", options->words, "Roman words, each typed key by key")->required();
-    command->add_option(
-        "--user-dir", options->user_dir,
-        "User directory with phonetic-candidate-selection.json and autocorrect.json "
-        "(default: $XDG_DATA_HOME/kolmira, where typing remembers choices)");
+    command
+        ->add_option("--user-dir", options->user_dir,
+                     "User directory with phonetic-candidate-selection.json and autocorrect.json "
+                     "(default: $XDG_DATA_HOME/kolmira, where typing remembers choices)")
+        ->check(kolmira::cli::utf8_path());
     command->add_option(
         "--after", options->after,
         "The words typed before, in order (Bengali, or Roman taken as typing offers it first): "
@@ -154,6 +166,9 @@ void setup_suggest(CLI::App& app) {
     command->add_flag("--no-casual", options->no_casual,
                       "The scheme's own order: no chat spellings, word frequencies or learning "
                       "(also: kolmira settings set casual-typing false)");
+    command->add_flag("--no-model", options->no_model,
+                      "Casual typing without the learned spelling model: hand-set fit costs and "
+                      "no spellings beyond the word list");
     command->callback([options] { run_suggest(*options); });
 }
 
