@@ -29,8 +29,8 @@ void runType(const TypeOptions& options) {
         std::cerr << "kolmira type: needs a terminal (try: kolmira convert)\n";
         throw kolmira::cli::ExitStatus{1};
     }
-    kolmira::TerminalSessionOptions session{fd, options.userDir, {},
-                                            kolmira::cli::data_location().spelling_model.string()};
+    kolmira::TerminalSessionOptions session{
+        fd, options.userDir, {}, kolmira::cli::data_location().spelling_model.string()};
     kolmira::TerminalSessionResult result;
     try {
         result = kolmira::runTerminalSession(session);
