@@ -63,16 +63,20 @@ std::optional<std::pair<std::string, std::string>> parse_entry(std::string_view 
 // read-only directory) the operation goes on unlocked: it can't write then.
 class JournaledTable::Lock {
 public:
-    Lock(const std::string& path, int operation)
-        : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    // `create`: make the lock file when there is none.
+    Lock(const std::string& path, int operation, bool create = true)
+        : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600)) {
         if (!fd_) return;
-        while (::flock(fd_.get(), operation) != 0 && errno == EINTR) {
-        }
+        int result;
+        while ((result = ::flock(fd_.get(), operation)) != 0 && errno == EINTR) {}
+        held_ = result == 0;
     }
+    bool held() const { return held_; }
     // Closing the descriptor releases the lock.
 
 private:
     Fd fd_;
+    bool held_ = false;
 };
 
 JournaledTable::JournaledTable(std::string path, std::uint64_t compact_min_bytes)
@@ -156,6 +160,20 @@ bool JournaledTable::catch_up() {
     if (!text) return false;
     journal_offset_ += apply_journal(*text);
     return true;
+}
+
+void JournaledTable::refresh() {
+    // Nothing new when the table file is the one we read and the journal
+    // ends where we stopped reading: two stats, no lock.
+    struct stat journal;
+    const bool journal_unchanged =
+        ::stat(journal_path_.c_str(), &journal) == 0
+            ? static_cast<std::uint64_t>(journal.st_size) == journal_offset_
+            : journal_offset_ == 0;
+    if (journal_unchanged && file_identity(path_) == base_identity_) return;
+    // A writer makes the lock file first: without one there is nothing to read.
+    const Lock lock(lock_path_, LOCK_SH | LOCK_NB, /*create=*/false);
+    if (lock.held()) catch_up();
 }
 
 bool JournaledTable::record(const std::string& key, const std::string& value) {

@@ -62,6 +62,10 @@ public:
     // nothing another process recorded for the key is lost (a counter).
     bool update(const std::string& key, const std::function<std::string(const std::string* current)>& next);
 
+    // Takes in what other processes recorded since we last looked, unless
+    // one of them holds the lock just now: it never waits.
+    void refresh();
+
     // Rewrites the table file with every entry and empties the journal.
     // `prune`, when given, may drop entries first (others' taken in): they
     // leave the files too.

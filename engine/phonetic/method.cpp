@@ -4,8 +4,6 @@
 #include "engine/utf8.h"
 #include "engine/punctuation.h"
 
-#include <cerrno>
-#include <cstring>
 #include <string_view>
 
 namespace zorel {
@@ -29,13 +27,10 @@ bool is_bengali_word(std::string_view text) {
 
 }  // namespace
 
-PhoneticMethod::PhoneticMethod() : selections_(std::make_unique<JournaledTable>(std::string())) {
-    buffer_.reserve(20);
-}
+PhoneticMethod::PhoneticMethod() : engine_(SharedEngine::in_memory()) { buffer_.reserve(20); }
 
-PhoneticMethod::PhoneticMethod(const Config& config) : PhoneticMethod() {
-    selections_ = std::make_unique<JournaledTable>(config.get_user_phonetic_selection_data());
-    selections_->load();
+PhoneticMethod::PhoneticMethod(const Config& config) : engine_(SharedEngine::for_config(config)) {
+    buffer_.reserve(20);
 
     LoadedTable autocorrect = load_string_table(config.get_user_phonetic_autocorrect());
     // A file we could open is remembered by its time even when it is
@@ -49,6 +44,8 @@ PhoneticMethod::PhoneticMethod(const Config& config) : PhoneticMethod() {
 Suggestion PhoneticMethod::get_suggestion(KeyCode key, Modifiers, std::uint8_t selection,
                                           const Data& data, const Config& config) {
     const char c = keycode_to_char(key);
+    // A new word: what other processes recorded meanwhile counts for it.
+    if (buffer_.empty()) engine_->refresh();
     buffer_.push_back(c);
     Suggestion result = create_suggestion(data, config);
     if (!result.is_lonely() && keeps_selection(c)) result.set_previously_selected_index(selection);
@@ -60,12 +57,10 @@ Suggestion PhoneticMethod::create_suggestion(const Data& data, const Config& con
         return Suggestion::new_lonely(suggestion_.suggest_only_phonetic(buffer_),
                                       config.get_ansi_encoding());
     }
-    const LearnedWords* learned = nullptr;
-    if (config.get_casual_typing()) {
-        learned_.load(config.get_user_word_frequency());
-        learned = &learned_;
-    }
-    CandidateBuilder::Result result = suggestion_.suggest(buffer_, data, selections_->table(), config, learned);
+    const auto guard = engine_->lock();
+    const LearnedWords* learned = config.get_casual_typing() ? &engine_->learned() : nullptr;
+    CandidateBuilder::Result result =
+        suggestion_.suggest(buffer_, data, engine_->selections(), config, learned);
     prev_selection_ = result.previous_selection;
     return Suggestion::new_full(buffer_, result.ranks, prev_selection_, config.get_ansi_encoding());
 }
@@ -89,35 +84,24 @@ void PhoneticMethod::candidate_committed(std::size_t index, const Config& config
         !buffer_.empty()) {
         const SplittedString candidate = SplittedString::split(ranked[index].text(), true);
         const SplittedString typed = SplittedString::split(buffer_, false);
-        save_selection(config.get_user_phonetic_selection_data(), std::string(typed.word()),
-                       std::string(candidate.word()));
+        std::string error;
+        engine_for(config).record_selection(std::string(typed.word()),
+                                            std::string(candidate.word()), error);
+        last_save_error_ = std::move(error);
     }
     if (config.get_casual_typing() && config.get_phonetic_suggestion() && index < ranked.size() &&
         !buffer_.empty()) {
         const SplittedString candidate = SplittedString::split(ranked[index].text(), true);
         // Bengali words only: not an emoji, not the Roman text itself.
-        if (is_bengali_word(candidate.word()))
-            learned_.record(candidate.word(), config.get_user_word_frequency());
+        if (is_bengali_word(candidate.word())) engine_for(config).record_learned(candidate.word());
     }
     buffer_.clear();
 }
 
-void PhoneticMethod::save_selection(const std::string& path, const std::string& key,
-                                    const std::string& value) {
-    if (selections_->path() != path) {
-        // A new user directory: its file joins what we remember.
-        auto moved = std::make_unique<JournaledTable>(path);
-        moved->load();
-        for (const auto& entry : selections_->table()) moved->table().insert(entry);
-        selections_ = std::move(moved);
-    }
-    // A failed write (missing or read-only directory) keeps the choice in
-    // memory; typing goes on, and the reason is kept for the front end.
-    if (selections_->record(key, value)) {
-        last_save_error_.clear();
-    } else {
-        last_save_error_ = path + ": " + std::strerror(errno);
-    }
+SharedEngine& PhoneticMethod::engine_for(const Config& config) {
+    if (!engine_->has_files() || engine_->user_dir() != config.get_user_dir())
+        engine_ = SharedEngine::for_config(config);
+    return *engine_;
 }
 
 void PhoneticMethod::update_engine(const Config& config) {

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/shared_engine.h"
+
+#include "engine/casual/casual_search.h"
+#include "engine/casual/word_frequency.h"
+#include "engine/data.h"
+#include "engine/parser/parser.h"
+#include "engine/search/word_search.h"
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace zorel {
+namespace {
+
+// The engines of the process by user directory. An engine lives while a
+// context (or preload) holds it; the next context after the last one went
+// reads the files afresh.
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, std::weak_ptr<SharedEngine>, std::less<>> engines;
+    std::vector<std::shared_ptr<SharedEngine>> kept;
+
+    static Registry& instance() {
+        static Registry registry;
+        return registry;
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<SharedEngine> SharedEngine::for_config(const Config& config) {
+    Registry& registry = Registry::instance();
+    const std::lock_guard guard(registry.mutex);
+    std::weak_ptr<SharedEngine>& slot = registry.engines[config.get_user_dir()];
+    if (auto engine = slot.lock()) return engine;
+    auto engine = std::make_shared<SharedEngine>(config);
+    slot = engine;
+    return engine;
+}
+
+std::shared_ptr<SharedEngine> SharedEngine::in_memory() {
+    return std::make_shared<SharedEngine>(Config(), /*with_files=*/false);
+}
+
+void SharedEngine::preload(const Config& config) {
+    // The process-wide built-in tables first: each is built once, on first use.
+    Data data;
+    WordSearch search;
+    (void)search.suggest("ami");
+    (void)Parser::phonetic().convert("ami");
+
+    if (config.get_casual_typing()) {
+        (void)CasualSearch::builtin().search("ami", 1);
+        (void)WordFrequency::builtin().level("আমি");
+        (void)EnglishWords::builtin().find("phone");
+    }
+
+    std::shared_ptr<SharedEngine> engine = for_config(config);
+    if (config.get_casual_typing()) {
+        const auto guard = engine->lock();
+        (void)engine->learned();
+    }
+    Registry& registry = Registry::instance();
+    const std::lock_guard guard(registry.mutex);
+    for (const auto& kept : registry.kept)
+        if (kept == engine) return;
+    registry.kept.push_back(std::move(engine));
+}
+
+SharedEngine::SharedEngine(const Config& config, bool with_files)
+    : user_dir_(config.get_user_dir()),
+      learned_path_(config.get_user_word_frequency()),
+      with_files_(with_files),
+      selections_(with_files ? config.get_user_phonetic_selection_data() : std::string()) {
+    if (with_files_) selections_.load();
+}
+
+SharedEngine::~SharedEngine() = default;
+
+const LearnedWords& SharedEngine::learned() {
+    if (with_files_ && !learned_loaded_) {
+        learned_.load(learned_path_);
+        learned_loaded_ = true;
+    }
+    return learned_;
+}
+
+void SharedEngine::refresh() {
+    if (!with_files_) return;
+    const auto guard = lock();
+    selections_.refresh();
+    if (learned_loaded_) learned_.refresh();
+}
+
+bool SharedEngine::record_selection(const std::string& key, const std::string& value,
+                                    std::string& error) {
+    const auto guard = lock();
+    if (!with_files_) {
+        selections_.table().insert_or_assign(key, value);
+        return true;
+    }
+    // A failed write (missing or read-only directory) keeps the choice in
+    // memory; typing goes on, and the reason is told.
+    if (selections_.record(key, value)) return true;
+    error = selections_.path() + ": " + std::strerror(errno);
+    return false;
+}
+
+void SharedEngine::record_learned(std::string_view word) {
+    if (!with_files_) return;
+    const auto guard = lock();
+    learned_loaded_ = true;
+    learned_.record(word, learned_path_);
+}
+
+}  // namespace zorel
