@@ -96,19 +96,26 @@ void KolmiraInputController::reportSaveProblem(const std::string& reason) {
         environment_.onChoicesUnsaveable("Your choices cannot be saved: " + reason);
 }
 
-void KolmiraInputController::initializeEngine() {
+std::string KolmiraInputController::userDirFor(const ControllerEnvironment& environment) {
+    return environment.userDataDir.empty() ? getUserDataDir() : environment.userDataDir;
+}
+
+EngineConfig KolmiraInputController::engineConfigFor(const ControllerEnvironment& environment) {
     // The engine's tables are built in: it is given no data directory.
-    engineConfig_.reset(zorel_config_new());
-    ZorelConfig* config = engineConfig_.get();
-    zorel_config_set_layout_file(config, "tenvo_phonetic");
-    std::string userDir =
-        environment_.userDataDir.empty() ? getUserDataDir() : environment_.userDataDir;
-    reportSaveProblem(userDirProblem(userDir));
-    zorel_config_set_user_dir(config, userDir.c_str());
-    zorel_config_set_phonetic_suggestion(config, !KolmiraSettings::phoneticOnlyMode());
-    zorel_config_set_suggestion_include_english(config, true);
-    zorel_config_set_casual_typing(config, KolmiraSettings::casualTyping());
-    engineCtx_.reset(zorel_context_new_with_config(config));
+    EngineConfig config(zorel_config_new());
+    zorel_config_set_layout_file(config.get(), "tenvo_phonetic");
+    zorel_config_set_user_dir(config.get(), userDirFor(environment).c_str());
+    zorel_config_set_phonetic_suggestion(config.get(), !KolmiraSettings::phoneticOnlyMode());
+    zorel_config_set_suggestion_include_english(config.get(), true);
+    zorel_config_set_casual_typing(config.get(), KolmiraSettings::casualTyping());
+    return config;
+}
+
+void KolmiraInputController::initializeEngine() {
+    // Told before the engine is made: the directory is made here when missing.
+    reportSaveProblem(userDirProblem(userDirFor(environment_)));
+    engineConfig_ = engineConfigFor(environment_);
+    engineCtx_.reset(zorel_context_new_with_config(engineConfig_.get()));
 }
 
 void KolmiraInputController::rebuildEngine() {

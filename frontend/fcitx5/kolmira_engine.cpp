@@ -83,6 +83,7 @@ KolmiraEngine::KolmiraEngine(fcitx::Instance* instance)
               KolmiraInputController::factory(ControllerEnvironment{
                   windowSystem_, nullptr, {},
                   [this](const std::string& message) { tellUnsaveable(message); }})),
+      preload_(ControllerEnvironment{}),
       factory_([this](fcitx::InputContext& ic) { return new State(*this, &ic); }) {
     FCITX_INFO() << "Kolmira: starting build-" << buildId;
     FcitxMainQueue::instance().attach(&instance_->eventLoop());
