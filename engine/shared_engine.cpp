@@ -5,6 +5,7 @@
 #include "engine/casual/word_frequency.h"
 #include "engine/data.h"
 #include "engine/parser/parser.h"
+#include "engine/phonetic/background_writer.h"
 #include "engine/search/word_search.h"
 
 #include <cerrno>
@@ -102,18 +103,87 @@ bool SharedEngine::record_selection(const std::string& key, const std::string& v
         selections_.table().insert_or_assign(key, value);
         return true;
     }
+    const auto chosen = [value](const std::string*) { return value; };
+    switch (selections_.try_update(key, chosen)) {
+        case JournaledTable::Attempt::Written:
+            if (selections_.compaction_due())
+                rewrite_later(selections_, nullptr, selections_rewrite_posted_);
+            return true;
+        case JournaledTable::Attempt::Busy:
+            // Offered at once; written when the lock is free.
+            selections_.table().insert_or_assign(key, value);
+            write_later(selections_, key, chosen);
+            return true;
+        case JournaledTable::Attempt::Failed: break;
+    }
     // A failed write (missing or read-only directory) keeps the choice in
     // memory; typing goes on, and the reason is told.
-    if (selections_.record(key, value)) return true;
-    error = selections_.path() + ": " + std::strerror(errno);
+    const auto& problem = selections_.problem();
+    error = problem ? problem->path + ": " + problem->reason
+                    : selections_.path() + ": " + std::strerror(errno);
     return false;
 }
 
-void SharedEngine::record_learned(std::string_view word) {
-    if (!with_files_) return;
+std::string SharedEngine::file_problem() {
     const auto guard = lock();
-    learned_loaded_ = true;
-    learned_.record(word, learned_path_);
+    const auto& problem = selections_.problem();
+    return problem ? problem->path + ": " + problem->reason : std::string();
+}
+
+JournaledTable& SharedEngine::learned_table() {
+    (void)learned();
+    return *learned_.table();
+}
+
+void SharedEngine::record_learned(std::string_view word) {
+    if (!with_files_ || word.empty()) return;
+    const auto guard = lock();
+    JournaledTable& table = learned_table();
+    const std::string key(word);
+    switch (table.try_update(key, LearnedWords::counted_once_more)) {
+        case JournaledTable::Attempt::Written:
+        case JournaledTable::Attempt::Failed:  // counted in memory all the same
+            break;
+        case JournaledTable::Attempt::Busy:
+            // Counted once the lock is free, after what others counted.
+            write_later(table, key, LearnedWords::counted_once_more);
+            return;
+    }
+    if (table.table().size() > LearnedWords::MAX_WORDS || table.compaction_due())
+        rewrite_later(
+            table, [key](StringMap& words) { LearnedWords::prune(words, key); },
+            learned_rewrite_posted_);
+}
+
+void SharedEngine::write_later(JournaledTable& table, const std::string& key,
+                               JournaledTable::Next next) {
+    BackgroundWriter::instance().post(
+        [self = shared_from_this(), &table, key, next = std::move(next)] {
+            // The lock is waited for without the tables' mutex: typing goes on.
+            const JournaledTable::Hold hold = table.hold();
+            const auto guard = self->lock();
+            table.update_held(hold, key, next);
+        });
+}
+
+void SharedEngine::rewrite_later(JournaledTable& table, Prune prune, bool& posted) {
+    if (posted) return;
+    posted = true;
+    BackgroundWriter::instance().post(
+        [self = shared_from_this(), &table, prune = std::move(prune), &posted] {
+            const JournaledTable::Hold hold = table.hold();
+            std::optional<JournaledTable::Rewrite> rewrite;
+            {
+                const auto guard = self->lock();
+                posted = false;
+                rewrite = table.prepare_rewrite(hold, prune);
+            }
+            if (!rewrite) return;
+            // Written and flushed without the tables' mutex: typing goes on.
+            table.write_rewrite(hold, *rewrite);
+            const auto guard = self->lock();
+            table.finish_rewrite(hold, *rewrite);
+        });
 }
 
 }  // namespace zorel

@@ -12,6 +12,13 @@
 // Threads: contexts on different threads share one engine; its tables are
 // used under `lock()`. File locks (see journaled_table.h) order the
 // processes that share a directory.
+//
+// Disk work: a commit appends one journal line and returns. Rewriting a
+// table (and flushing it) runs on the background writer
+// (background_writer.h), and so does an append that met another process's
+// lock: the entry is offered at once and reaches the journal when the lock
+// is free, a few milliseconds later. The writer finishes its work when the
+// process exits.
 #pragma once
 
 #include "engine/casual/learned_words.h"
@@ -19,6 +26,7 @@
 #include "engine/phonetic/journaled_table.h"
 #include "engine/string_map.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,7 +34,7 @@
 
 namespace zorel {
 
-class SharedEngine {
+class SharedEngine : public std::enable_shared_from_this<SharedEngine> {
 public:
     // The engine of `config`'s user directory, made on first use and shared
     // while any context holds it.
@@ -59,6 +67,10 @@ public:
     // Cheap when nothing changed; never waits for another process.
     void refresh();
 
+    // Why the remembered choices' files were refused at loading (a link, a
+    // FIFO in their place): the path and the reason; empty when they were not.
+    std::string file_problem();
+
     // Records a choice; false, with `error` set to the path and the
     // system's reason, when it could not reach the files (it is kept in
     // memory all the same).
@@ -67,6 +79,14 @@ public:
     void record_learned(std::string_view word);
 
 private:
+    using Prune = std::function<void(StringMap&)>;
+    // Appends an entry on the background writer once the lock is free.
+    void write_later(JournaledTable& table, const std::string& key, JournaledTable::Next next);
+    // Rewrites `table` on the background writer (once, however often asked
+    // before it runs).
+    void rewrite_later(JournaledTable& table, Prune prune, bool& posted);
+    JournaledTable& learned_table();
+
     std::string user_dir_;
     std::string learned_path_;
     bool with_files_;
@@ -74,6 +94,8 @@ private:
     JournaledTable selections_;
     LearnedWords learned_;
     bool learned_loaded_ = false;
+    bool selections_rewrite_posted_ = false;
+    bool learned_rewrite_posted_ = false;
 };
 
 }  // namespace zorel

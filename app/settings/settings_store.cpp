@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/settings/settings_store.h"
 
+#include "app/settings/xdg_paths.h"
+#include "engine/whole_file.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,8 +13,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace kolmira {
 
@@ -20,12 +21,17 @@ using nlohmann::json;
 
 namespace {
 
+// Larger than any settings Kolmira writes: not read, taken as corrupt.
+constexpr std::uint64_t maxFileSize = 1u << 20;
+
 // Holds an advisory lock on "<file>.lock" so that read-modify-write cycles
 // of two processes do not lose each other's keys.
 class FileLock {
 public:
     explicit FileLock(const fs::path& file) {
-        fd_ = ::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Never through a link planted in its place, never a FIFO.
+        fd_ = zorel::open_regular_file(file.string() + ".lock", O_RDWR | O_CREAT,
+                                       zorel::Links::Refuse);
         if (fd_ >= 0) flock(fd_, LOCK_EX);
     }
     ~FileLock() {
@@ -85,7 +91,7 @@ std::unique_ptr<SettingsStore> SettingsStore::openFile(const fs::path& file, std
     std::error_code ec;
     fs::path dir = file.parent_path();
     if (dir.empty()) return fail(file, ENOENT);
-    fs::create_directories(dir, ec);
+    createPrivateDirectories(dir, ec);
     if (ec) return fail(dir, ec.value());
     if (!fs::is_directory(dir, ec)) return fail(dir, ENOTDIR);
     if (access(dir.c_str(), R_OK | W_OK | X_OK) != 0) return fail(dir, errno);
@@ -116,11 +122,11 @@ json SettingsStore::snapshot() const {
     cached_ = json::object();
     cachedCorrupt_ = false;
     if (stamp.exists) {
-        std::ifstream in(path_, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        json parsed = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-        if (parsed.is_object()) cached_ = std::move(parsed);
+        // Never blocks: a FIFO in the file's place is refused.
+        const zorel::WholeFile file = zorel::read_whole_file(path_.string(), maxFileSize);
+        json parsed = json::parse(file.text, nullptr, /*allow_exceptions=*/false);
+        if (file.status == zorel::WholeFile::Status::Read && parsed.is_object())
+            cached_ = std::move(parsed);
         else cachedCorrupt_ = true;
     }
     cachedStamp_ = stamp;

@@ -16,6 +16,8 @@
 //                                      same directory as fast as they can.
 // Each run makes a fresh user directory. Wall-clock figures include the time
 // the scheduler gives to other processes.
+#include "bench/engine/phonetic_config.h"
+#include "bench/engine/run_figures.h"
 #include "zorel.h"
 
 #include <nlohmann/json.hpp>
@@ -36,6 +38,9 @@
 
 namespace {
 
+using bench::Percentiles;
+using bench::percentiles;
+using bench::resident_kib;
 using Clock = std::chrono::steady_clock;
 
 double millis_since(Clock::time_point start) {
@@ -46,24 +51,6 @@ double thread_cpu_millis() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-// Resident memory of this process in kB.
-long resident_kb() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-struct Stats {
-    double median, p99, max;
-};
-
-Stats stats(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2],
-            values[std::min(values.size() - 1, values.size() * 99 / 100)], values.back()};
 }
 
 // A user directory like that of someone who has typed for a long time.
@@ -77,16 +64,6 @@ std::string make_user_dir() {
     std::ofstream(pattern + "/word-frequency.json") << counted.dump();
     std::ofstream(pattern + "/phonetic-candidate-selection.json") << chosen.dump();
     return pattern;
-}
-
-ZorelConfig* make_config(const std::string& dir) {
-    ZorelConfig* config = zorel_config_new();
-    zorel_config_set_layout_file(config, "tenvo_phonetic");
-    zorel_config_set_user_dir(config, dir.c_str());
-    zorel_config_set_phonetic_suggestion(config, true);
-    zorel_config_set_suggestion_include_english(config, true);
-    zorel_config_set_casual_typing(config, true);
-    return config;
 }
 
 ZorelSuggestion* type(ZorelContext* context, const std::string& word) {
@@ -124,11 +101,11 @@ void choose_last(ZorelContext* context, const std::string& word) {
 
 int contexts(int count) {
     const std::string dir = make_user_dir();
-    ZorelConfig* config = make_config(dir);
+    ZorelConfig* config = make_phonetic_config(dir, /*casual=*/true);
     std::vector<ZorelContext*> open;
     std::vector<double> later;
     double first = 0;
-    const long before = resident_kb();
+    const long before = resident_kib();
     long after_first = 0;
     for (int i = 0; i < count; ++i) {
         const auto start = Clock::now();
@@ -139,13 +116,13 @@ int contexts(int count) {
         open.push_back(context);
         if (i == 0) {
             first = ms;
-            after_first = resident_kb();
+            after_first = resident_kib();
         } else {
             later.push_back(ms);
         }
     }
-    const long after_all = resident_kb();
-    const Stats s = stats(later);
+    const long after_all = resident_kib();
+    const Percentiles s = percentiles(later);
     std::printf("first context + first key: %.1f ms, resident +%ld kB\n", first,
                 after_first - before);
     std::printf(
@@ -166,7 +143,7 @@ int visibility() {
     if (::pipe(to_child) != 0 || ::pipe(from_child) != 0) return 2;
     const pid_t child = ::fork();
     if (child == 0) {
-        ZorelConfig* config = make_config(dir);
+        ZorelConfig* config = make_phonetic_config(dir, /*casual=*/true);
         ZorelContext* context = zorel_context_new_with_config(config);
         char go;
         if (::read(to_child[0], &go, 1) != 1) _exit(1);
@@ -179,7 +156,7 @@ int visibility() {
         zorel_config_free(config);
         _exit(0);
     }
-    ZorelConfig* config = make_config(dir);
+    ZorelConfig* config = make_phonetic_config(dir, /*casual=*/true);
     ZorelContext* a = zorel_context_new_with_config(config);
     ZorelContext* b = zorel_context_new_with_config(config);
     const std::string before = highlighted(b, "kotha");
@@ -236,13 +213,13 @@ int commits(int writers) {
     for (int w = 0; w < writers; ++w) {
         const pid_t child = ::fork();
         if (child == 0) {
-            ZorelConfig* config = make_config(dir);
+            ZorelConfig* config = make_phonetic_config(dir, /*casual=*/true);
             ZorelContext* context = zorel_context_new_with_config(config);
             for (int round = w;; ++round) record_one(context, round);
         }
         children.push_back(child);
     }
-    ZorelConfig* config = make_config(dir);
+    ZorelConfig* config = make_phonetic_config(dir, /*casual=*/true);
     ZorelContext* context = zorel_context_new_with_config(config);
     std::vector<double> wall, cpu;
     for (int round = 0; round < 3000; ++round) {
@@ -259,7 +236,7 @@ int commits(int writers) {
     }
     for (pid_t child : children) ::kill(child, SIGKILL);
     for (pid_t child : children) ::waitpid(child, nullptr, 0);
-    const Stats w = stats(wall), c = stats(cpu);
+    const Percentiles w = percentiles(wall), c = percentiles(cpu);
     const auto over = std::count_if(wall.begin(), wall.end(), [](double ms) { return ms > 5; });
     std::printf(
         "%d other writers, 3000 commits: wall median %.3f ms, p99 %.3f ms, max %.2f ms; "

@@ -26,9 +26,12 @@
  * same user directory share that directory's tables (remembered choices,
  * counted words). A choice committed in one context is offered by every
  * other from its next word; one committed by another process, from the next
- * word that starts after it. Writing the tables to disk (rewriting and
- * flushing them) happens on a background thread of the engine, so a commit
- * never waits for the disk or for another process's lock.
+ * word that starts after it. A commit appends one line to a journal and
+ * returns; rewriting and flushing the tables happen on a background thread
+ * of the engine, as does an append that meets another process's lock, so a
+ * commit never waits for that lock. The thread finishes its work when the
+ * process exits (a process killed outright loses at most an append that was
+ * still waiting for another process's lock).
  */
 #ifndef ZOREL_H
 #define ZOREL_H

@@ -31,6 +31,8 @@ PhoneticMethod::PhoneticMethod() : engine_(SharedEngine::in_memory()) { buffer_.
 
 PhoneticMethod::PhoneticMethod(const Config& config) : engine_(SharedEngine::for_config(config)) {
     buffer_.reserve(20);
+    // A file refused (a link, a FIFO) is told at once, not at the first commit.
+    last_save_error_ = engine_->file_problem();
 
     LoadedTable autocorrect = load_string_table(config.get_user_phonetic_autocorrect());
     // A file we could open is remembered by its time even when it is

@@ -3,11 +3,18 @@
 
 #include "engine/context.h"
 #include "engine/include/zorel.h"
+#include "engine/phonetic/background_writer.h"
 #include "engine/phonetic/journaled_table.h"
 #include "engine/tests/core_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,6 +115,58 @@ TEST_F(SharedEngineTest, ContextsOnManyThreadsShareOneTableAndLoseNothing) {
     for (const auto& word : words) EXPECT_EQ(highlighted(reader, word), word) << word;
     const StringMap written = load_journaled_table(config.get_user_phonetic_selection_data());
     EXPECT_EQ(written.size(), words.size());
+}
+
+// Another process holding the files' lock (say, while it flushes a table).
+class ForeignLock {
+public:
+    explicit ForeignLock(const std::string& table_path)
+        : fd_(::open((table_path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+    }
+    ~ForeignLock() { ::close(fd_); }
+
+private:
+    int fd_;
+};
+
+TEST_F(SharedEngineTest, ACommitNeverWaitsForAnotherProcesssLockAndLosesNothing) {
+    TypingContext a(config), b(config);
+    choose_roman(a, "boi");
+    const std::string path = config.get_user_phonetic_selection_data();
+    {
+        const ForeignLock held(path);
+        choose_roman(a, "kotha");                     // returns all the same
+        EXPECT_EQ(highlighted(b, "kotha"), "kotha");  // and is offered at once
+        EXPECT_EQ(testing::read_file(path + ".journal")->find("kotha"), std::string::npos);
+    }
+    BackgroundWriter::instance().drain();
+    EXPECT_EQ(load_journaled_table(path).at("kotha"), "kotha");
+}
+
+TEST_F(SharedEngineTest, AProcessEndingFinishesWhatWaitedForTheLock) {
+    const std::string path = config.get_user_phonetic_selection_data();
+    JournaledTable(path).record("boi", "boi");
+    auto held = std::make_unique<ForeignLock>(path);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        held.reset();  // the parent's descriptor (and lock) stays: this is a copy
+        {
+            TypingContext context(config);
+            choose_roman(context, "kotha");
+        }
+        // What the writer does at exit (its destructor drains it); _exit, so
+        // that the test program's own static objects (temporary files) stay.
+        BackgroundWriter::instance().drain();
+        ::_exit(0);
+    }
+    ::usleep(200'000);
+    held.reset();
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(load_journaled_table(path).at("kotha"), "kotha");
 }
 
 TEST(CInterfaceVersion, IsTheProjectsVersion) {

@@ -74,7 +74,7 @@ InputServer::ControllerFactory KolmiraInputController::factory(ControllerEnviron
 std::string KolmiraInputController::getUserDataDir() {
     std::filesystem::path dir = userDataDirectory();
     std::error_code ignored;
-    std::filesystem::create_directories(dir, ignored);
+    createPrivateDirectories(dir, ignored);
     return dir.string();
 }
 
@@ -82,7 +82,7 @@ std::string KolmiraInputController::userDirProblem(const std::string& dir) {
     // A missing directory is made here, so that the reason it cannot be
     // (a read-only home: permission denied) is the one told.
     std::error_code error;
-    std::filesystem::create_directories(dir, error);
+    createPrivateDirectories(dir, error);
     if (error) return dir + ": " + error.message();
     struct stat info {};
     if (::stat(dir.c_str(), &info) != 0) return dir + ": " + std::strerror(errno);
@@ -116,6 +116,10 @@ void KolmiraInputController::initializeEngine() {
     reportSaveProblem(userDirProblem(userDirFor(environment_)));
     engineConfig_ = engineConfigFor(environment_);
     engineCtx_.reset(zorel_context_new_with_config(engineConfig_.get()));
+    // A user file refused at loading (a link, a FIFO in its place) is told
+    // now, not at the first commit.
+    if (auto error = take(zorel_context_last_save_error(engineCtx_.get())))
+        reportSaveProblem(*error);
 }
 
 void KolmiraInputController::rebuildEngine() {
