@@ -16,6 +16,12 @@
 namespace zorel {
 namespace {
 
+// A problem as the front end tells it: the system's reason first, so that a
+// narrow status line still shows it.
+std::string described(const std::optional<FileProblem>& problem) {
+    return problem ? problem->reason + ": " + problem->path : std::string();
+}
+
 // The engines of the process by user directory. An engine lives while a
 // context (or preload) holds it; the next context after the last one went
 // reads the files afresh.
@@ -118,41 +124,43 @@ bool SharedEngine::record_selection(const std::string& key, const std::string& v
     }
     // A failed write (missing or read-only directory) keeps the choice in
     // memory; typing goes on, and the reason is told.
-    const auto& problem = selections_.problem();
-    error = problem ? problem->path + ": " + problem->reason
-                    : selections_.path() + ": " + std::strerror(errno);
+    error = selections_.problem() ? described(selections_.problem())
+                                  : std::strerror(errno) + std::string(": ") + selections_.path();
     return false;
 }
 
 std::string SharedEngine::file_problem() {
     const auto guard = lock();
-    const auto& problem = selections_.problem();
-    return problem ? problem->path + ": " + problem->reason : std::string();
+    return described(selections_.problem());
 }
+
+std::string SharedEngine::learned_problem() { return described(learned_.problem()); }
 
 JournaledTable& SharedEngine::learned_table() {
     (void)learned();
     return *learned_.table();
 }
 
-void SharedEngine::record_learned(std::string_view word) {
-    if (!with_files_ || word.empty()) return;
+bool SharedEngine::record_learned(std::string_view word, std::string& error) {
+    if (!with_files_ || word.empty()) return true;
     const auto guard = lock();
     JournaledTable& table = learned_table();
     const std::string key(word);
     switch (table.try_update(key, LearnedWords::counted_once_more)) {
         case JournaledTable::Attempt::Written:
+            break;
         case JournaledTable::Attempt::Failed:  // counted in memory all the same
+            error = described(table.problem());
             break;
         case JournaledTable::Attempt::Busy:
             // Counted once the lock is free, after what others counted.
             write_later(table, key, LearnedWords::counted_once_more);
-            return;
+            return true;
     }
     if (table.table().size() > LearnedWords::MAX_WORDS || table.compaction_due())
-        rewrite_later(
-            table, [key](StringMap& words) { LearnedWords::prune(words, key); },
-            learned_rewrite_posted_);
+        rewrite_later(table, [key](StringMap& words) { LearnedWords::prune(words, key); },
+                      learned_rewrite_posted_);
+    return error.empty();
 }
 
 void SharedEngine::write_later(JournaledTable& table, const std::string& key,

@@ -68,15 +68,19 @@ public:
     void refresh();
 
     // Why the remembered choices' files were refused at loading (a link, a
-    // FIFO in their place): the path and the reason; empty when they were not.
+    // FIFO in their place): "<the system's reason>: <path>"; empty when they
+    // were not.
     std::string file_problem();
 
-    // Records a choice; false, with `error` set to the path and the
-    // system's reason, when it could not reach the files (it is kept in
+    // Records a choice; false, with `error` set to the system's reason and
+    // the path, when it could not reach the files (it is kept in
     // memory all the same).
     bool record_selection(const std::string& key, const std::string& value, std::string& error);
-    // Counts one more commit of `word`.
-    void record_learned(std::string_view word);
+    // Counts one more commit of `word`; false, with `error` set, when the
+    // count could not reach the files (it is kept in memory).
+    bool record_learned(std::string_view word, std::string& error);
+    // Why the counted words' files were refused at loading; with lock() held.
+    std::string learned_problem();
 
 private:
     using Prune = std::function<void(StringMap&)>;

@@ -2,6 +2,7 @@
 #include "app/settings/settings_store.h"
 
 #include "app/settings/xdg_paths.h"
+#include "engine/phonetic/user_files.h"
 #include "engine/whole_file.h"
 
 #include <fcntl.h>
@@ -11,7 +12,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 namespace kolmira {
@@ -69,18 +69,6 @@ bool writeAtomically(const fs::path& file, const std::string& contents) {
     return ok;
 }
 
-// A file that is not a JSON object is kept for the user under a new name
-// rather than overwritten.
-void moveAside(const fs::path& file) {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
-    fs::path aside = file;
-    aside += ".corrupt-" + std::to_string(stamp);
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-}
-
 }  // namespace
 
 std::unique_ptr<SettingsStore> SettingsStore::openFile(const fs::path& file, std::string* problem) {
@@ -94,11 +82,13 @@ std::unique_ptr<SettingsStore> SettingsStore::openFile(const fs::path& file, std
     createPrivateDirectories(dir, ec);
     if (ec) return fail(dir, ec.value());
     if (!fs::is_directory(dir, ec)) return fail(dir, ENOTDIR);
-    if (access(dir.c_str(), R_OK | W_OK | X_OK) != 0) return fail(dir, errno);
+    // Reading needs no write access: on a read-only file system the store
+    // opens, reads the file, and says why when a write fails.
+    if (access(dir.c_str(), X_OK) != 0) return fail(dir, errno);
     auto status = fs::status(file, ec);
     if (fs::exists(status)) {
         if (!fs::is_regular_file(status)) return fail(file, fs::is_directory(status) ? EISDIR : EINVAL);
-        if (access(file.c_str(), R_OK | W_OK) != 0) return fail(file, errno);
+        if (access(file.c_str(), R_OK) != 0) return fail(file, errno);
     }
     return std::unique_ptr<SettingsStore>(new SettingsStore(file));
 }
@@ -192,7 +182,9 @@ bool SettingsStore::modify(const std::function<void(json&)>& change) {
         std::lock_guard lock(mutex_);
         corrupt = cachedCorrupt_;
     }
-    if (corrupt) moveAside(path_);
+    // Kept for the user under a new name (as every user file of Kolmira is)
+    // rather than overwritten.
+    if (corrupt) zorel::move_aside(path_.string());
     change(values);
     bool ok = writeAtomically(path_, values.dump(2) + "\n");
     const std::string error = ok ? std::string() : path_.string() + ": " + std::strerror(errno);

@@ -28,6 +28,8 @@ std::filesystem::path xdgConfigHome() { return baseDirectory("XDG_CONFIG_HOME", 
 
 std::filesystem::path xdgDataHome() { return baseDirectory("XDG_DATA_HOME", ".local/share"); }
 
+std::filesystem::path xdgStateHome() { return baseDirectory("XDG_STATE_HOME", ".local/state"); }
+
 std::filesystem::path userDataDirectory() { return xdgDataHome() / "kolmira"; }
 
 bool createPrivateDirectories(const std::filesystem::path& directory, std::error_code& error) {

@@ -12,6 +12,8 @@ namespace kolmira {
 std::filesystem::path xdgConfigHome();
 // $XDG_DATA_HOME, else ~/.local/share.
 std::filesystem::path xdgDataHome();
+// $XDG_STATE_HOME, else ~/.local/state.
+std::filesystem::path xdgStateHome();
 // $XDG_DATA_HOME/kolmira: where every Kolmira program (front ends and the
 // kolmira command) keeps the user's remembered choices. Not created here.
 std::filesystem::path userDataDirectory();

@@ -236,9 +236,11 @@ CandidateBuilder::Result CandidateBuilder::suggest(std::string_view input, const
     // punctuation of an emoticon must not pass for one).
     const std::string earlier = earlier_choice(word, data, selections);
     std::size_t index = 0;
+    bool remembered = false;
     for (std::size_t i = 0; !earlier.empty() && i < ranked_.size(); ++i) {
         if (ranked_[i].text() == preceding + earlier + trailing) {
             index = i;
+            remembered = true;
             break;
         }
     }
@@ -248,7 +250,7 @@ CandidateBuilder::Result CandidateBuilder::suggest(std::string_view input, const
                     ranked_.begin() + static_cast<std::ptrdiff_t>(index) + 1);
         index = 0;
     }
-    return {ranked_, index};
+    return {ranked_, index, remembered};
 }
 
 std::string CandidateBuilder::suggest_only_phonetic(std::string_view input) {

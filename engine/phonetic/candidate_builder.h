@@ -39,6 +39,7 @@ public:
     struct Result {
         std::vector<Rank> ranks;  // in final order
         std::size_t previous_selection = 0;  // index of the earlier choice, or 0
+        bool remembered = false;             // an earlier choice is at previous_selection
     };
 
     // `user_autocorrect` is the user's own table (Roman word to Roman

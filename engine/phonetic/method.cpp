@@ -50,7 +50,10 @@ Suggestion PhoneticMethod::get_suggestion(KeyCode key, Modifiers, std::uint8_t s
     if (buffer_.empty()) engine_->refresh();
     buffer_.push_back(c);
     Suggestion result = create_suggestion(data, config);
-    if (!result.is_lonely() && keeps_selection(c)) result.set_previously_selected_index(selection);
+    // The caller's index stands only where the list has it (the caller may
+    // be wrong, and the index is read back as one into this list).
+    if (!result.is_lonely() && keeps_selection(c))
+        result.set_previously_selected_index(selection < result.len() ? selection : 0);
     return result;
 }
 
@@ -63,6 +66,7 @@ Suggestion PhoneticMethod::create_suggestion(const Data& data, const Config& con
     const LearnedWords* learned = config.get_casual_typing() ? &engine_->learned() : nullptr;
     CandidateBuilder::Result result =
         suggestion_.suggest(buffer_, data, engine_->selections(), config, learned);
+    if (learned && learned_save_error_.empty()) learned_save_error_ = engine_->learned_problem();
     prev_selection_ = result.previous_selection;
     return Suggestion::new_full(buffer_, result.ranks, prev_selection_, config.get_ansi_encoding());
 }
@@ -95,7 +99,12 @@ void PhoneticMethod::candidate_committed(std::size_t index, const Config& config
         !buffer_.empty()) {
         const SplittedString candidate = SplittedString::split(ranked[index].text(), true);
         // Bengali words only: not an emoji, not the Roman text itself.
-        if (is_bengali_word(candidate.word())) engine_for(config).record_learned(candidate.word());
+        if (is_bengali_word(candidate.word())) {
+            // Told like a choice that cannot be saved (a full disk, say).
+            std::string error;
+            if (engine_for(config).record_learned(candidate.word(), error)) learned_save_error_.clear();
+            else if (!error.empty()) learned_save_error_ = std::move(error);
+        }
     }
     buffer_.clear();
 }

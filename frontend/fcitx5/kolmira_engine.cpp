@@ -80,9 +80,14 @@ KolmiraEngine::KolmiraEngine(fcitx::Instance* instance)
     : instance_(instance),
       windowSystem_(makeWindowSystem()),
       server_("org.kolmira.inputmethod.Kolmira_Connection",
+              // As on IBus, toolkits queue a key left to them again behind the
+              // commits arriving meanwhile: Space goes with the word.
               KolmiraInputController::factory(ControllerEnvironment{
-                  windowSystem_, nullptr, {},
-                  [this](const std::string& message) { tellUnsaveable(message); }})),
+                  windowSystem_,
+                  nullptr,
+                  {},
+                  [this](const std::string& message) { tellUnsaveable(message); },
+                  true})),
       preload_(ControllerEnvironment{}),
       factory_([this](fcitx::InputContext& ic) { return new State(*this, &ic); }) {
     FCITX_INFO() << "Kolmira: starting build-" << buildId;
@@ -156,10 +161,12 @@ void KolmiraEngine::updateActions() {
 
 bool KolmiraEngine::openSettings() {
     // Fcitx's Qt wrapper opens one addon's page from its URI; the full
-    // configuration tool is the next best thing.
+    // configuration tool is the next best thing. Fcitx's testing environment
+    // (SKIP_FCITX_PATH) skips compiled-in Fcitx directories, this one too.
+    const bool fcitxPaths = !std::getenv("SKIP_FCITX_PATH");
     for (const char* wrapper : {"fcitx5-qt6-gui-wrapper", "fcitx5-qt5-gui-wrapper"}) {
         std::string program = std::string(FCITX_LIBEXEC_DIR) + "/" + wrapper;
-        if (access(program.c_str(), X_OK) != 0) continue;
+        if (!fcitxPaths || access(program.c_str(), X_OK) != 0) continue;
         fcitx::startProcess({program, std::string("fcitx://config/addon/") + addonName});
         return true;
     }
@@ -216,8 +223,16 @@ void KolmiraEngine::refreshAll() {
 
 void KolmiraEngine::keyEvent(const fcitx::InputMethodEntry&, fcitx::KeyEvent& keyEvent) {
     fcitx::InputContext* ic = keyEvent.inputContext();
-    // Passwords and other sensitive fields: nothing is composed or learnt.
-    if (isPrivateField(ic)) return;
+    // Passwords and other sensitive fields: nothing is composed or learnt. A
+    // word begun before the field turned private is ended first, as shown.
+    if (isPrivateField(ic)) {
+        State& state = stateFor(ic);
+        if (state.controller().composing()) {
+            state.controller().finishPrivately(&state.client());
+            syncPanel(state);
+        }
+        return;
+    }
     auto event = translateKeyEvent(keyEvent);
     if (!event) {
         // Releases of keys the controller consumed stay with us.
@@ -246,6 +261,7 @@ void KolmiraEngine::deactivate(const fcitx::InputMethodEntry&, fcitx::InputConte
                          ic->capabilityFlags().test(fcitx::CapabilityFlag::ClientUnfocusCommit) &&
                          ic->capabilityFlags().test(fcitx::CapabilityFlag::Preedit);
     state.client().setInsertSuppressed(clientCommits);
+    if (isPrivateField(ic)) state.controller().finishPrivately(&state.client());  // never learnt
     state.controller().deactivateServer(&state.client());
     state.client().setInsertSuppressed(false);
     ic->inputPanel().reset();

@@ -74,8 +74,12 @@ std::vector<TerminalEditor::Position> TerminalEditor::layout() const {
     const int columns = std::max(1, geometry_->columns);
     std::vector<Position> positions;
     positions.reserve(shown.size() + 1);
+    // A line wraps between grapheme clusters, never inside one: a vowel
+    // sign stays on the row of its letter.
+    const std::vector<bool> starts = clusterStarts(shown);
     int column = 0, row = 0;
-    for (char32_t c : shown) {
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const char32_t c = shown[i];
         if (c == U'\n') {
             positions.push_back({column, row});
             column = 0;
@@ -83,7 +87,15 @@ std::vector<TerminalEditor::Position> TerminalEditor::layout() const {
             continue;
         }
         int width = c == U'\t' ? tabStop - column % tabStop : cellWidth(c);
-        if (width > 0 && column + width > columns) {
+        if (starts[i] && column > 0) {
+            int clusterWidth = width;
+            for (std::size_t k = i + 1; k < shown.size() && !starts[k] && shown[k] != U'\n'; ++k)
+                clusterWidth += cellWidth(shown[k]);
+            if (column + clusterWidth > columns) {
+                column = 0;
+                ++row;
+            }
+        } else if (width > 0 && column + width > columns) {
             column = 0;
             ++row;
         }

@@ -5,6 +5,7 @@
 // change made elsewhere rebuilds the engine at once.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace kolmira {
@@ -12,14 +13,22 @@ namespace kolmira {
 struct TerminalSessionOptions {
     int terminalFd = -1;      // read keys from and draw on this terminal
     std::string userDataDir;  // empty: the default user data directory
+    // Where the text goes when the terminal hangs up or a signal ends the
+    // session; empty: recoveryDirectory().
+    std::filesystem::path recoveryDir;
 };
 
 struct TerminalSessionResult {
-    int status = 0;    // 0 after Ctrl-D, 130 after Ctrl-C
-    std::string text;  // the committed text
+    // 0 after Ctrl-D, 130 after Ctrl-C (confirmed when there was text),
+    // 128 + the signal after a hangup (the terminal gone) or a termination.
+    int status = 0;
+    std::string text;     // the committed text, after Ctrl-D
+    std::string message;  // where the text was kept, or why it could not be
 };
 
-// Runs until Ctrl-D (or the end of input) or Ctrl-C; restores the terminal.
+// Runs until Ctrl-D, Ctrl-C, a hangup or a termination signal (SIGHUP,
+// SIGTERM, SIGINT); restores the terminal. After a hangup or a signal the
+// text, with the word being composed, is saved in the recovery directory.
 TerminalSessionResult runTerminalSession(const TerminalSessionOptions& options);
 
 }  // namespace kolmira

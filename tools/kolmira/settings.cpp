@@ -22,6 +22,43 @@ constexpr std::array<std::string_view, 4> knownKeys{
     KolmiraSettings::phoneticOnlyModeKey, KolmiraSettings::casualTypingKey,
     KolmiraSettings::candidateOrientationKey, KolmiraSettings::spellGuessOrderKey};
 
+// What each setting takes, for the refusal of a value and for --help.
+struct AllowedValues {
+    std::string_view key;
+    std::string_view name;    // as typed on the command line
+    std::string_view values;  // as told to the user
+};
+constexpr std::array<AllowedValues, 4> allowedValues{{
+    {KolmiraSettings::phoneticOnlyModeKey, "phonetic-only-mode",
+     "true or false (also yes/no, on/off, 1/0)"},
+    {KolmiraSettings::casualTypingKey, "casual-typing", "true or false (also yes/no, on/off, 1/0)"},
+    {KolmiraSettings::candidateOrientationKey, "candidate-orientation", "horizontal or vertical"},
+    {KolmiraSettings::spellGuessOrderKey, "spell-guess-order", "likely or plain"},
+}};
+
+const AllowedValues& allowedFor(std::string_view key) {
+    return *std::find_if(allowedValues.begin(), allowedValues.end(),
+                         [key](const AllowedValues& entry) { return entry.key == key; });
+}
+
+[[noreturn]] void refuse(std::string_view key, const std::string& text) {
+    const AllowedValues& allowed = allowedFor(key);
+    throw CLI::ValidationError("VALUE", std::string(allowed.name) + " takes " +
+                                            std::string(allowed.values) + ", not '" + text +
+                                            "' (see kolmira settings --help)");
+}
+
+// The list of settings and their values under `kolmira settings --help`.
+std::string settingsFooter() {
+    std::string footer = "Settings and their values:\n";
+    for (const AllowedValues& entry : allowedValues) {
+        std::string name(entry.name);
+        name.resize(std::max<std::size_t>(name.size() + 2, 24), ' ');
+        footer.append("  ").append(name).append(entry.values).append("\n");
+    }
+    return footer;
+}
+
 std::string folded(std::string_view text) {
     std::string out;
     for (char c : text)
@@ -55,7 +92,16 @@ std::string currentValue(std::string_view key) {
     return std::string(rawValue(KolmiraSettings::candidateOrientation()));
 }
 
+// A settings file that is corrupt, or holds a value of the wrong kind, is
+// read all the same (as empty, or by the store's rule): said once, on the
+// side, so that the values printed are not taken for the file's.
+void tellReadProblems() {
+    for (const auto& problem : KolmiraSettings::readProblems())
+        std::cerr << "kolmira settings: " << problem << '\n';
+}
+
 void list() {
+    tellReadProblems();
     for (auto key : knownKeys) std::cout << key << '\t' << currentValue(key) << '\n';
 }
 
@@ -74,19 +120,19 @@ void set(std::string_view key, const std::string& text) {
     std::string expected;
     if (key == KolmiraSettings::phoneticOnlyModeKey || key == KolmiraSettings::casualTypingKey) {
         auto value = parseBool(text);
-        if (!value) throw CLI::ValidationError("VALUE", "'" + text + "' is not true or false");
+        if (!value) refuse(key, text);
         if (key == KolmiraSettings::casualTypingKey) KolmiraSettings::setCasualTyping(*value);
         else KolmiraSettings::setPhoneticOnlyMode(*value);
         expected = *value ? "true" : "false";
     } else if (key == KolmiraSettings::candidateOrientationKey) {
         auto value = kolmira::candidateOrientationFromRawValue(folded(text));
-        if (!value) throw CLI::ValidationError("VALUE", "'" + text + "' is not horizontal or vertical");
+        if (!value) refuse(key, text);
         KolmiraSettings::setCandidateOrientation(*value);
         expected = rawValue(*value);
     } else if (key == KolmiraSettings::spellGuessOrderKey) {
         expected = folded(text);
         if (expected != kolmira::likelySpellGuessOrder && expected != kolmira::plainSpellGuessOrder)
-            throw CLI::ValidationError("VALUE", "'" + text + "' is not likely or plain");
+            refuse(key, text);
         KolmiraSettings::setSpellGuessOrder(expected);
     }
     // The store takes writes silently; read back to tell the user.
@@ -118,6 +164,7 @@ void watch(int count) {
 void setup_settings(CLI::App& app) {
     auto* settings = app.add_subcommand("settings", "Read, change and watch the shared settings");
     settings->require_subcommand(1);
+    settings->footer(settingsFooter());
 
     settings->add_subcommand("list", "Show every setting and its value")->callback(list);
 
@@ -127,12 +174,17 @@ void setup_settings(CLI::App& app) {
     auto* get = settings->add_subcommand("get", "Show one setting");
     static std::string key, value;
     get->add_option("KEY", key, "Setting name, e.g. phonetic-only-mode")->required();
-    get->callback([] { std::cout << currentValue(resolveKey(key)) << '\n'; });
+    get->callback([] {
+        const std::string_view resolved = resolveKey(key);
+        tellReadProblems();
+        std::cout << currentValue(resolved) << '\n';
+    });
 
     auto* setCommand = settings->add_subcommand("set", "Change a setting and tell every front end");
     setCommand->add_option("KEY", key, "phonetic-only-mode, casual-typing, candidate-orientation or spell-guess-order")
         ->required();
-    setCommand->add_option("VALUE", value, "true/false, horizontal/vertical, or likely/plain")->required();
+    setCommand->add_option("VALUE", value, "The new value (see below)")->required();
+    setCommand->footer(settingsFooter());
     setCommand->callback([] { set(resolveKey(key), value); });
 
     auto* reset = settings->add_subcommand("reset", "Forget a setting (back to its default)");

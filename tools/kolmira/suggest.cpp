@@ -5,13 +5,14 @@
 #include "command.h"
 #include "text_io.h"
 
+#include "app/base/utf8.h"
 #include "app/settings/kolmira_settings.h"
 #include "app/settings/xdg_paths.h"
 #include "engine/casual/learned_words.h"
 #include "engine/config.h"
 #include "engine/data.h"
-#include "engine/phonetic/journaled_table.h"
 #include "engine/phonetic/candidate_builder.h"
+#include "engine/phonetic/journaled_table.h"
 #include "engine/utf8.h"
 
 #include <nlohmann/json.hpp>
@@ -91,17 +92,21 @@ void run_suggest(const SuggestOptions& options) {
             for (const auto& rank : result.ranks)
                 candidates.push_back(
                     {{"text", rank.text()}, {"kind", kind_name(rank.kind())}, {"score", rank.score()}});
-            all.push_back({{"input", word},
-                           {"remembered", result.previous_selection},
-                           {"candidates", std::move(candidates)}});
+            all.push_back(
+                {{"input", word},
+                 {"remembered", result.remembered ? nlohmann::json(result.previous_selection)
+                                                  : nlohmann::json(nullptr)},
+                 {"candidates", std::move(candidates)}});
             continue;
         }
-        std::cout << word << "\n";
+        // Text from the user's files is shown escaped where it holds control
+        // characters: printed raw they would reach the terminal.
+        std::cout << kolmira::escapeControls(word) << "\n";
         for (std::size_t i = 0; i < result.ranks.size(); ++i) {
             const auto& rank = result.ranks[i];
-            std::cout << (i == result.previous_selection ? "  * " : "    ") << i << "  "
-                      << rank.text() << "  (" << kind_name(rank.kind()) << " " << int(rank.score())
-                      << ")\n";
+            const bool marked = result.remembered && i == result.previous_selection;
+            std::cout << (marked ? "  * " : "    ") << i << "  " << kolmira::escapeControls(rank.text())
+                      << "  (" << kind_name(rank.kind()) << " " << int(rank.score()) << ")\n";
         }
     }
     if (options.json) std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
@@ -111,12 +116,15 @@ void run_suggest(const SuggestOptions& options) {
 void setup_suggest(CLI::App& app) {
     auto options = std::make_shared<SuggestOptions>();
     CLI::App* command = app.add_subcommand(
-        "suggest", "Ranked candidates of Roman words, as typing them gives (* marks the earlier choice)");
+        "suggest",
+        "Ranked candidates of Roman words, as typing them gives (* marks your earlier choice, "
+        "if you made one)");
     command->add_option("words", options->words, "Roman words, each typed key by key")->required();
-    command->add_option(
-        "--user-dir", options->user_dir,
-        "User directory with phonetic-candidate-selection.json and autocorrect.json "
-        "(default: $XDG_DATA_HOME/kolmira, where typing remembers choices)");
+    command
+        ->add_option("--user-dir", options->user_dir,
+                     "User directory with phonetic-candidate-selection.json and autocorrect.json "
+                     "(default: $XDG_DATA_HOME/kolmira, where typing remembers choices)")
+        ->check(kolmira::cli::utf8_path());
     command->add_flag("--json", options->json, "Print JSON for scripts");
     command->add_flag("--no-english", options->no_english, "Leave out the typed Roman text");
     command->add_flag("--no-casual", options->no_casual,

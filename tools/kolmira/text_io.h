@@ -14,7 +14,9 @@ using TextConversion = std::function<std::string(std::string_view)>;
 
 // Prints `convert` of `pieces` joined by spaces; without pieces, converts
 // standard input line by line (each line printed as soon as it is complete, a
-// missing final line break kept missing). A read or write failure ends the
+// missing final line break kept missing). Text that is not UTF-8 is read
+// with each malformed sequence as U+FFFD, and the first such place is told on
+// standard error. A read or write failure ends the
 // program with status 1 after saying so as "kolmira <command>: ...".
 void convert_text_or_lines(std::string_view command, const std::vector<std::string>& pieces,
                            const TextConversion& convert);

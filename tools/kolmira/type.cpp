@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kolmira type: type Bengali interactively in the terminal; Ctrl-D prints
-// the text to standard output.
+// the text to standard output, a hangup keeps it in a recovery file.
 #include "command.h"
 
 #include "frontend/terminal/terminal_session.h"
@@ -28,7 +28,7 @@ void runType(const TypeOptions& options) {
         std::cerr << "kolmira type: needs a terminal (try: kolmira convert)\n";
         throw kolmira::cli::ExitStatus{1};
     }
-    kolmira::TerminalSessionOptions session{fd, options.userDir};
+    kolmira::TerminalSessionOptions session{fd, options.userDir, {}};
     kolmira::TerminalSessionResult result;
     try {
         result = kolmira::runTerminalSession(session);
@@ -38,6 +38,7 @@ void runType(const TypeOptions& options) {
         throw kolmira::cli::ExitStatus{1};
     }
     close(fd);
+    if (!result.message.empty()) std::cerr << "kolmira type: " << result.message << '\n';
     if (result.status != 0) throw kolmira::cli::ExitStatus{result.status};
     std::cout << result.text;
     if (!result.text.empty() && result.text.back() != '\n') std::cout << '\n';
@@ -47,10 +48,14 @@ void runType(const TypeOptions& options) {
 
 void setup_type(CLI::App& app) {
     auto options = std::make_shared<TypeOptions>();
-    auto* type = app.add_subcommand("type", "Type Bengali in the terminal; Ctrl-D prints the text");
+    auto* type = app.add_subcommand(
+        "type",
+        "Type Bengali in the terminal; Ctrl-D prints the text. When the terminal "
+        "closes, the text is kept in $XDG_STATE_HOME/kolmira");
     type->add_option("--user-dir", options->userDir,
                      "Where your choices are remembered (default: $XDG_DATA_HOME/kolmira)")
-        ->check(CLI::ExistingDirectory);
+        ->check(CLI::ExistingDirectory)
+        ->check(kolmira::cli::utf8_path());
     type->callback([options] { runType(*options); });
 }
 

@@ -40,8 +40,16 @@ arguments)
     # chat spelling; punctuation and digits stay as the scheme converts them.
     settings=$(mktemp -d)  # the default settings: casual typing on
     out=$(XDG_CONFIG_HOME=$settings run "$kolmira" convert "ami tomake sesh," 3.5); out=${out%x}
-    rm -rf "$settings"
     expect casual '\u0986\u09AE\u09BF \u09A4\u09CB\u09AE\u09BE\u0995\u09C7 \u09B6\u09C7\u09B7, \u09E9.\u09EB\n' "$out"
+    # A word longer than any searched one, and a suffixed form of a word met
+    # before, convert as typing them gives.
+    long=$(printf 'kotha%.0s' $(seq 2000))
+    out=$(XDG_CONFIG_HOME=$settings run "$kolmira" convert "$long"); out=${out%x}
+    plain=$(run "$kolmira" convert --no-casual "$long"); plain=${plain%x}
+    expect long_word "$plain" "$out"
+    out=$(XDG_CONFIG_HOME=$settings run "$kolmira" convert "kotha kothagulo kotha"); out=${out%x}
+    expect suffixed '\u0995\u09A5\u09BE \u0995\u09A5\u09BE\u0997\u09C1\u09B2\u09CB \u0995\u09A5\u09BE\n' "$out"
+    rm -rf "$settings"
     ;;
 stdin)
     # Blank lines, runs of spaces, tabs and CR LF are kept; a missing final

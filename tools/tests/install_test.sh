@@ -26,6 +26,18 @@ program=$(find "$stage/root" -path '*/bin/kolmira' -type f | head -1)
 prefix=$(dirname "$(dirname "$program")")
 [ -z "$(find "$stage/root" -name 'kolmira-build-tree-data')" ] || fail "the build tree's note was installed"
 
+# The manual page is installed, names every subcommand's options and shows
+# the Bengali of its examples and typing guide as groff prints it.
+manpage="$prefix/share/man/man1/kolmira.1"
+[ -f "$manpage" ] || fail "no manual page installed"
+shown=$(preconv -e UTF-8 "$manpage" | LC_ALL=C.UTF-8 groff -man -Tutf8 2>&1) || fail "groff: $shown"
+for text in "আমি বাংলায় গান গাই" "শব্দ" "kolmira settings set" "--no-casual" "word-frequency.json" \
+            '$XDG_DATA_HOME/kolmira/'; do
+  grep -qF -- "$text" <<< "$shown" || fail "the manual page does not show $text"
+done
+! grep -q '??' <<< "$shown" || fail "the manual page shows ?? for text"
+! grep -q 'mukharo' <<< "$shown" || fail "the manual page names another program's directory"
+
 # Runs the program from a directory that holds a decoy data tree: the
 # working directory must not matter.
 mkdir -p "$stage/cwd/data/layouts"

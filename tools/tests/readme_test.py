@@ -9,6 +9,10 @@ comment is not part of the command. Text is compared in NFC: the engine may
 spell a letter precomposed or not. The examples of one block run in order,
 in one private home directory and working directory, with the built program
 first on PATH.
+
+The typing guide (the output of `kolmira help typing`) is checked further:
+each "roman → বাংলা" in it must be what the phonetic parser makes of the
+Roman text (`kolmira convert --raw`).
 """
 import os
 import re
@@ -47,6 +51,22 @@ def examples(text):
             yield [(n, c, "\n".join(out).rstrip("\n") or None) for n, c, out in runs]
 
 
+GUIDE_EXAMPLE = re.compile(r"(?:(?<=\s)|^)([!-~]+) → (\S+)")
+
+
+def guide_failures(guide):
+    """The guide's examples that the parser does not bear out, and how many were checked."""
+    failures, checked = [], 0
+    for line in guide.splitlines():
+        for roman, bengali in GUIDE_EXAMPLE.findall(line):
+            checked += 1
+            out = subprocess.run([KOLMIRA, "convert", "--raw", roman], capture_output=True, text=True,
+                                 env={"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}).stdout.rstrip("\n")
+            if unicodedata.normalize("NFC", out) != unicodedata.normalize("NFC", bengali):
+                failures.append("typing guide: %s gives %s, not %s" % (roman, out, bengali))
+    return failures, checked
+
+
 def dictionary_lists(word):
     with open(DICTIONARY, encoding="utf-8") as f:
         return '"%s"' % word in f.read()
@@ -55,7 +75,7 @@ def dictionary_lists(word):
 def main():
     with open(README, encoding="utf-8") as f:
         text = f.read()
-    failures, ran = [], 0
+    failures, ran, guide_checked = [], 0, 0
     for block in examples(text):
         with tempfile.TemporaryDirectory() as home:
             os.makedirs(os.path.join(home, ".local", "share", "kolmira"))
@@ -77,9 +97,14 @@ def main():
                                                                      result.stderr.strip()))
                 elif expected is not None and out != expected:
                     failures.append("line %d: `%s` printed\n%s\ninstead of\n%s" % (number, command, out, expected))
+                if command == "kolmira help typing" and expected:
+                    wrong, guide_checked = guide_failures(expected)
+                    failures += wrong
+    if guide_checked == 0:
+        failures.append("no typing guide (`$ kolmira help typing` with its output) with examples")
     for failure in failures:
         print("FAILED README", failure)
-    print("%d examples run, %d failed" % (ran, len(failures)))
+    print("%d examples run, %d typing guide examples checked, %d failed" % (ran, guide_checked, len(failures)))
     return 1 if failures or ran == 0 else 0
 
 

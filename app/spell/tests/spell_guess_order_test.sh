@@ -28,6 +28,6 @@ guesses() { "$kolmira" spell suggest --dictionary "$words" "$@" গাণ 2>/dev
 
 "$kolmira" settings set spell-guess-order fastest 2> "$dir/err"
 [ $? -eq 2 ] || fail "an unknown order must be refused"
-grep -q "'fastest' is not likely or plain" "$dir/err" || fail "no clear message: $(cat "$dir/err")"
+grep -q "spell-guess-order takes likely or plain, not 'fastest'" "$dir/err" || fail "no clear message: $(cat "$dir/err")"
 [ "$("$kolmira" settings get spell-guess-order)" = likely ] || fail "refused value kept the old one"
 echo ok

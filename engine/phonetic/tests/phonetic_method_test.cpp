@@ -295,7 +295,8 @@ TEST_F(PhoneticMethodTest, MissingUserDirectoryOnlyLosesTheFile) {
     EXPECT_EQ(method.selections().at("kotha"), "kotha");  // still remembered in memory
     EXPECT_FALSE(type(method, "boi").is_empty());
     // The failure is there to be told, with the file and the system's reason.
-    EXPECT_EQ(method.last_save_error(), selection_path() + ".journal: No such file or directory");
+    EXPECT_EQ(method.last_save_error(),
+              "No such file or directory: " + selection_path() + ".journal");
     fs::create_directory(dir.path());
     method.finish_input_session();
     commit_english(method, "ghor");
@@ -317,7 +318,7 @@ TEST_F(PhoneticMethodTest, FifosInPlaceOfUserFilesNeverBlockTyping) {
             PhoneticMethod method(config);
             // A journal refused is told at once, naming it.
             const bool journal = fifo.ends_with(".journal");
-            if (journal && method.last_save_error() != fifo + ": not a regular file") ::_exit(1);
+            if (journal && method.last_save_error() != "not a regular file: " + fifo) ::_exit(1);
             commit_english(method, "boi");
             method.update_engine(config);
             ::_exit(0);

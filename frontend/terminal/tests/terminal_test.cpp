@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "frontend/terminal/cell_text.h"
 #include "frontend/terminal/key_decoder.h"
 #include "frontend/terminal/screen_renderer.h"
 #include "frontend/terminal/terminal_editor.h"
@@ -166,6 +167,26 @@ TEST(TerminalEditor, LongTextWrapsAndScrollsToKeepTheCaretVisible) {
     EXPECT_EQ(caretCell(editor), std::make_pair(5, 2));
 }
 
+TEST(TerminalEditor, LinesWrapBetweenLettersWithTheirSigns) {
+    // "ab" and then কি (KA, the spacing sign I) at the end of a row three
+    // cells wide: the letter goes to the next row with its sign.
+    TerminalGeometry geometry{3, 4};
+    TerminalEditor editor(&geometry);
+    editor.insertText("ab\u0995\u09BF", replacementNotFound);
+    const auto positions = editor.layout();
+    ASSERT_EQ(cellWidth(U'\u09BF'), 1);  // what makes it wrap at all
+    EXPECT_EQ(positions[2].row, 1);
+    EXPECT_EQ(positions[2].column, 0);
+    EXPECT_EQ(positions[3].row, 1);
+    EXPECT_EQ(positions[3].column, 1);
+    // Clusters that fit stay where they are; a zero-width sign joins its letter.
+    editor.insertText("\n\u0995\u09C1\u0995", replacementNotFound);
+    const auto next = editor.layout();
+    EXPECT_EQ(next[5].column, 0);
+    EXPECT_EQ(next[6].column, 1);
+    EXPECT_EQ(next[7].column, 1);
+}
+
 TEST(TerminalEditor, AResizeToSmallAndBackShowsTheEarlierLinesAgain) {
     TerminalGeometry geometry{40, 12};
     TerminalEditor editor(&geometry);
@@ -244,6 +265,21 @@ TEST_F(BarPlacementTest, TheScreenShowsNumbersAndTheHighlightedCandidate) {
     while (col < geometry.columns && grid.at(col, 1).style != cellStyle::selected) ++col;
     ASSERT_LT(col, geometry.columns);
     EXPECT_EQ(grid.at(col, 1).glyph, "আ");
+}
+
+TEST_F(BarPlacementTest, ControlCharactersAreShownEscapedNeverSentToTheTerminal) {
+    showAt(0, 0, CandidateOrientation::horizontal);
+    editor->insertText("a\x07", replacementNotFound);  // from a user's autocorrect file, say
+    panel->show({"\x1b[2J", "ক"}, "", 0, editor->caretRect());
+    ScreenGrid grid = renderScreen(*editor, panel.get(), geometry, "");
+    const std::string sent = grid.toTerminal(0, 0);
+    EXPECT_EQ(sent.find('\x07'), std::string::npos);
+    EXPECT_EQ(sent.find("\x1b[2J"), std::string::npos);
+    std::string shown;
+    for (int row = 0; row < geometry.rows; ++row) shown += grid.rowText(row) + "\n";
+    // Drawn as their pictures, one cell each: BEL as U+2407, ESC as U+241B.
+    EXPECT_NE(shown.find("a\u2407"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\u241b[2J"), std::string::npos) << shown;
 }
 
 TEST_F(BarPlacementTest, BothOrientationsShowThePagePosition) {
