@@ -8,6 +8,7 @@
 #include "engine/context.h"
 #include "engine/contract.h"
 #include "engine/search/fst.h"
+#include "engine/shared_engine.h"
 #include "engine/suggestion.h"
 #include "engine/text_conversion.h"
 #include "engine/utf8.h"
@@ -96,7 +97,7 @@ ZorelConfig* zorel_config_new(void) {
 }
 
 void zorel_config_free(ZorelConfig* config) {
-    delete reinterpret_cast<zorel::Config*>(config);
+    guarded([&] { delete reinterpret_cast<zorel::Config*>(config); });
 }
 
 bool zorel_config_set_layout_file(ZorelConfig* config, const char* path) {
@@ -121,51 +122,51 @@ bool zorel_config_set_user_dir(ZorelConfig* config, const char* path) {
 }
 
 void zorel_config_set_suggestion_include_english(ZorelConfig* config, bool on) {
-    config_of(config).set_suggestion_include_english(on);
+    guarded([&] { config_of(config).set_suggestion_include_english(on); });
 }
 
 void zorel_config_set_phonetic_suggestion(ZorelConfig* config, bool on) {
-    config_of(config).set_phonetic_suggestion(on);
+    guarded([&] { config_of(config).set_phonetic_suggestion(on); });
 }
 
 void zorel_config_set_fixed_suggestion(ZorelConfig* config, bool on) {
-    config_of(config).set_fixed_suggestion(on);
+    guarded([&] { config_of(config).set_fixed_suggestion(on); });
 }
 
 void zorel_config_set_fixed_auto_vowel(ZorelConfig* config, bool on) {
-    config_of(config).set_fixed_auto_vowel(on);
+    guarded([&] { config_of(config).set_fixed_auto_vowel(on); });
 }
 
 void zorel_config_set_fixed_auto_chandra(ZorelConfig* config, bool on) {
-    config_of(config).set_fixed_auto_chandra(on);
+    guarded([&] { config_of(config).set_fixed_auto_chandra(on); });
 }
 
 void zorel_config_set_fixed_traditional_kar(ZorelConfig* config, bool on) {
-    config_of(config).set_fixed_traditional_kar(on);
+    guarded([&] { config_of(config).set_fixed_traditional_kar(on); });
 }
 
 void zorel_config_set_fixed_old_reph(ZorelConfig* config, bool on) {
-    config_of(config).set_fixed_old_reph(on);
+    guarded([&] { config_of(config).set_fixed_old_reph(on); });
 }
 
 void zorel_config_set_fixed_numpad(ZorelConfig* config, bool on) {
-    config_of(config).set_fixed_numpad(on);
+    guarded([&] { config_of(config).set_fixed_numpad(on); });
 }
 
 void zorel_config_set_fixed_old_kar_order(ZorelConfig* config, bool on) {
-    config_of(config).set_fixed_old_kar_order(on);
+    guarded([&] { config_of(config).set_fixed_old_kar_order(on); });
 }
 
 void zorel_config_set_ansi_encoding(ZorelConfig* config, bool on) {
-    config_of(config).set_ansi_encoding(on);
+    guarded([&] { config_of(config).set_ansi_encoding(on); });
 }
 
 void zorel_config_set_smart_quote(ZorelConfig* config, bool on) {
-    config_of(config).set_smart_quote(on);
+    guarded([&] { config_of(config).set_smart_quote(on); });
 }
 
 void zorel_config_set_casual_typing(ZorelConfig* config, bool on) {
-    config_of(config).set_casual_typing(on);
+    guarded([&] { config_of(config).set_casual_typing(on); });
 }
 
 void zorel_config_set_casual_context(ZorelConfig* config, bool on) {
@@ -195,9 +196,11 @@ void zorel_context_free(ZorelContext* context) {
 }
 
 void zorel_context_update_engine(ZorelContext* context, const ZorelConfig* config) {
-    zorel::TypingContext& engine = context_of(context);
-    if (config == nullptr) contract_violation("assertion failed: !config.is_null()");
-    guarded([&] { engine.update_engine(*reinterpret_cast<const zorel::Config*>(config)); });
+    guarded([&] {
+        zorel::TypingContext& engine = context_of(context);
+        if (config == nullptr) contract_violation("assertion failed: !config.is_null()");
+        engine.update_engine(*reinterpret_cast<const zorel::Config*>(config));
+    });
 }
 
 ZorelSuggestion* zorel_get_suggestion_for_key(ZorelContext* context, uint16_t key,
@@ -216,7 +219,7 @@ void zorel_context_candidate_committed(ZorelContext* context, size_t index) {
 }
 
 bool zorel_context_ongoing_input_session(ZorelContext* context) {
-    return context_of(context).ongoing_input_session();
+    return guarded([&] { return context_of(context).ongoing_input_session(); });
 }
 
 char* zorel_context_last_save_error(ZorelContext* context) {
@@ -241,42 +244,43 @@ void zorel_context_finish_input_session(ZorelContext* context) {
 }
 
 void zorel_suggestion_free(ZorelSuggestion* suggestion) {
-    delete reinterpret_cast<zorel::Suggestion*>(suggestion);
+    guarded([&] { delete reinterpret_cast<zorel::Suggestion*>(suggestion); });
 }
 
 bool zorel_suggestion_is_lonely(const ZorelSuggestion* suggestion) {
-    return suggestion_of(suggestion).is_lonely();
+    return guarded([&] { return suggestion_of(suggestion).is_lonely(); });
 }
 
 bool zorel_suggestion_is_empty(const ZorelSuggestion* suggestion) {
-    return suggestion_of(suggestion).is_empty();
+    return guarded([&] { return suggestion_of(suggestion).is_empty(); });
 }
 
 size_t zorel_suggestion_get_length(const ZorelSuggestion* suggestion) {
-    return suggestion_of(suggestion).len();
+    return guarded([&] { return suggestion_of(suggestion).len(); });
 }
 
 char* zorel_suggestion_get_suggestion(const ZorelSuggestion* suggestion, size_t index) {
-    const zorel::Suggestion& s = suggestion_of(suggestion);
-    const auto& texts = s.get_suggestions();
-    if (index >= texts.size()) {
-        contract_violation("assertion failed: index < len() in get_suggestion (index " +
-                           std::to_string(index) + ", length " + std::to_string(texts.size()) +
-                           ")");
-    }
-    return copy_string(texts[index]);
+    return guarded([&] {
+        const auto& texts = suggestion_of(suggestion).get_suggestions();
+        if (index >= texts.size()) {
+            contract_violation("assertion failed: index < len() in get_suggestion (index " +
+                               std::to_string(index) + ", length " + std::to_string(texts.size()) +
+                               ")");
+        }
+        return copy_string(texts[index]);
+    });
 }
 
 char* zorel_suggestion_get_auxiliary_text(const ZorelSuggestion* suggestion) {
-    return copy_string(suggestion_of(suggestion).get_auxiliary_text());
+    return guarded([&] { return copy_string(suggestion_of(suggestion).get_auxiliary_text()); });
 }
 
 size_t zorel_suggestion_previously_selected_index(const ZorelSuggestion* suggestion) {
-    return suggestion_of(suggestion).previously_selected_index();
+    return guarded([&] { return suggestion_of(suggestion).previously_selected_index(); });
 }
 
 char* zorel_suggestion_get_lonely_suggestion(const ZorelSuggestion* suggestion) {
-    return copy_string(suggestion_of(suggestion).get_lonely_suggestion());
+    return guarded([&] { return copy_string(suggestion_of(suggestion).get_lonely_suggestion()); });
 }
 
 char* zorel_suggestion_get_pre_edit_text(const ZorelSuggestion* suggestion, size_t index) {
@@ -300,5 +304,11 @@ bool zorel_word_is_known(const char* word) {
 }
 
 void zorel_string_free(char* string) { std::free(string); }
+
+const char* zorel_version(void) { return ZOREL_VERSION; }
+
+void zorel_engine_preload(const ZorelConfig* config) {
+    guarded([&] { zorel::SharedEngine::preload(config_of(config)); });
+}
 
 }  // extern "C"

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A cell that admits either one exclusive user or any number of shared
-// users at a time. It guards against re-entry on one thread (a callback into
-// the owner while the owner is busy), not against threads: entering against
-// the rule is a programming error that stops the process.
+// users at a time. It catches re-entry on one thread (a callback into the
+// owner while the owner is busy) and two threads in one context at once; it
+// does not make them wait: entering against the rule is a programming error
+// that stops the process.
 #pragma once
 
 #include "engine/contract.h"
 
+#include <atomic>
 #include <string_view>
 #include <utility>
 
@@ -22,12 +24,12 @@ public:
     class Exclusive {
     public:
         explicit Exclusive(GuardedCell& cell) : cell_(cell) {
-            if (cell_.users_ != 0) {
-                contract_violation(cell_.users_ < 0 ? ALREADY_EXCLUSIVE : ALREADY_SHARED);
+            int users = 0;
+            if (!cell_.users_.compare_exchange_strong(users, -1, std::memory_order_acquire)) {
+                contract_violation(users < 0 ? ALREADY_EXCLUSIVE : ALREADY_SHARED);
             }
-            cell_.users_ = -1;
         }
-        ~Exclusive() { cell_.users_ = 0; }
+        ~Exclusive() { cell_.users_.store(0, std::memory_order_release); }
         Exclusive(const Exclusive&) = delete;
         Exclusive& operator=(const Exclusive&) = delete;
         T& operator*() const { return cell_.value_; }
@@ -40,10 +42,13 @@ public:
     class Shared {
     public:
         explicit Shared(const GuardedCell& cell) : cell_(cell) {
-            if (cell_.users_ < 0) contract_violation(ALREADY_EXCLUSIVE);
-            ++cell_.users_;
+            int users = cell_.users_.load(std::memory_order_relaxed);
+            do {
+                if (users < 0) contract_violation(ALREADY_EXCLUSIVE);
+            } while (
+                !cell_.users_.compare_exchange_weak(users, users + 1, std::memory_order_acquire));
         }
-        ~Shared() { --cell_.users_; }
+        ~Shared() { cell_.users_.fetch_sub(1, std::memory_order_release); }
         Shared(const Shared&) = delete;
         Shared& operator=(const Shared&) = delete;
         const T& operator*() const { return cell_.value_; }
@@ -65,7 +70,7 @@ public:
 private:
     T value_;
     // -1 while exclusively held, otherwise the number of shared users.
-    mutable int users_ = 0;
+    mutable std::atomic<int> users_ = 0;
 };
 
 }  // namespace zorel

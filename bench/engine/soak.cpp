@@ -12,6 +12,7 @@
 //                                   key: the slowest key.
 // Each run uses a fresh user directory. Wall-clock figures include the time
 // the scheduler gives to other processes; the CPU figures leave it out.
+#include "bench/engine/run_figures.h"
 #include "zorel.h"
 
 #include <algorithm>
@@ -42,23 +43,9 @@ double micros_since(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-long resident_kib() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-struct Percentiles {
-    double median = 0, p99 = 0, max = 0;
-};
-
-Percentiles percentiles(std::vector<double> values) {
-    if (values.empty()) return {};
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values[std::min(values.size() - 1, values.size() * 99 / 100)],
-            values.back()};
-}
+using bench::Percentiles;
+using bench::percentiles;
+using bench::resident_kib;
 
 // The n-th of many distinct Roman words, built from common syllables.
 std::string word(std::size_t n) {

@@ -17,10 +17,11 @@ std::uint32_t parse_count(std::string_view text) {
     return std::min(value, LearnedWords::MAX_COUNT);
 }
 
-// Drops the least used words (ties: any) down to nine tenths of the cap, so
-// that the whole table is rewritten once per many new words; `kept`, just
-// counted, stays.
-void prune(StringMap& table, std::string_view kept) {
+}  // namespace
+
+// Ties at the floor: any of them go. Nine tenths, so that the whole table is
+// rewritten once per many new words.
+void LearnedWords::prune(StringMap& table, std::string_view kept) {
     if (table.size() <= LearnedWords::MAX_WORDS) return;
     std::vector<std::uint32_t> all;
     all.reserve(table.size());
@@ -36,7 +37,9 @@ void prune(StringMap& table, std::string_view kept) {
     }
 }
 
-}  // namespace
+std::string LearnedWords::counted_once_more(const std::string* current) {
+    return std::to_string(std::min(current ? parse_count(*current) + 1 : 1, MAX_COUNT));
+}
 
 void LearnedWords::load(const std::string& path) {
     if (table_ && table_->path() == path) return;
@@ -59,9 +62,7 @@ bool LearnedWords::record(std::string_view word, const std::string& path) {
     // Counted under the table's lock, after what others counted is taken in.
     // A failed write (missing or read-only directory) keeps the count in
     // memory; typing goes on.
-    const bool saved = table_->update(key, [](const std::string* current) {
-        return std::to_string(std::min(current ? parse_count(*current) + 1 : 1, MAX_COUNT));
-    });
+    const bool saved = table_->update(key, counted_once_more);
     if (table_->table().size() > MAX_WORDS) table_->compact([&](StringMap& table) { prune(table, key); });
     return saved;
 }

@@ -23,6 +23,10 @@ class LearnedWords {
 public:
     // Reads `path` once; later calls with the same path do nothing.
     void load(const std::string& path);
+    // Takes in what other processes counted since (see JournaledTable::refresh).
+    void refresh() {
+        if (table_) table_->refresh();
+    }
     std::uint32_t count(std::string_view word) const;
     // Counts one more commit of `word` in the table at `path`. False when
     // the count could not be saved (it is kept in memory): problem() says
@@ -31,6 +35,14 @@ public:
     // Why the files could not be written or were refused at loading; nothing
     // after a successful write.
     std::optional<FileProblem> problem() const { return table_ ? table_->problem() : std::nullopt; }
+
+    // The table, for an owner that writes it in steps of its own.
+    JournaledTable* table() { return table_.get(); }
+    // The count after one more commit, from the current one (null: none).
+    static std::string counted_once_more(const std::string* current);
+    // Drops the least used words down to nine tenths of MAX_WORDS when the
+    // table holds more than MAX_WORDS; `kept`, just counted, stays.
+    static void prune(StringMap& table, std::string_view kept);
 
     // The most words kept: past it the least used are dropped (from the
     // files too), down to nine tenths of it.

@@ -6,7 +6,32 @@
  * NUL-terminated UTF-8 strings. Every string returned here is a fresh copy
  * owned by the caller and released with zorel_string_free(). Misuse (a null
  * handle, a wrong suggestion variant, an index out of range, an undefined key
- * code) stops the process with an assertion message.
+ * code) stops the process with an assertion message. No C++ exception ever
+ * leaves a function of this interface: an unexpected failure inside the
+ * engine stops the process with its message, as misuse does.
+ *
+ * Threads:
+ * - Different contexts may be used from different threads at the same
+ *   time, whatever their configurations.
+ * - One context is used by one thread at a time (the caller orders the
+ *   calls); entering a context while one of its calls runs, from another
+ *   thread or from a callback, stops the process ("already borrowed").
+ * - A suggestion is an independent value: it may be read from any thread,
+ *   by several at once, and freed by any one thread when nobody reads it.
+ *   A configuration likewise, while nobody changes it.
+ * - zorel_version(), zorel_engine_preload() and tenvo_keycode_for_char()
+ *   may be called from any thread at any time.
+ *
+ * Shared engine: all contexts of a process whose configurations name the
+ * same user directory share that directory's tables (remembered choices,
+ * counted words). A choice committed in one context is offered by every
+ * other from its next word; one committed by another process, from the next
+ * word that starts after it. A commit appends one line to a journal and
+ * returns; rewriting and flushing the tables happen on a background thread
+ * of the engine, as does an append that meets another process's lock, so a
+ * commit never waits for that lock. The thread finishes its work when the
+ * process exits (a process killed outright loses at most an append that was
+ * still waiting for another process's lock).
  */
 #ifndef ZOREL_H
 #define ZOREL_H
@@ -32,6 +57,10 @@ typedef struct ZorelSuggestion ZorelSuggestion;
 /* Modifier flags passed with a key. */
 #define ZOREL_MODIFIER_SHIFT ((uint8_t)1)
 #define ZOREL_MODIFIER_ALTGR ((uint8_t)2)
+
+/* The engine's version, "MAJOR.MINOR.PATCH"; a static string, not to be
+ * freed. */
+ZOREL_API const char* zorel_version(void);
 
 /* Key codes: the main-keyboard code typing a printable ASCII character
  * (33..126), or 0 for anything else (0 is not a key code). */
@@ -76,6 +105,15 @@ ZOREL_API void zorel_config_set_casual_context(ZorelConfig* config, bool on);
  * typing goes on as with the model off. */
 ZOREL_API void zorel_config_set_spelling_model(ZorelConfig* config, bool on);
 ZOREL_API bool zorel_config_set_spelling_model_file(ZorelConfig* config, const char* path);
+
+/* Loads, ahead of the first context, what the contexts of `config` will
+ * share: the built-in tables and the tables of its user directory (the
+ * counted words too with casual typing on). They stay loaded until the
+ * process ends, so the first context and its first key cost no more than
+ * any later one. Call it once at start-up, on any thread (a background
+ * thread keeps start-up quick: a context made meanwhile waits for it). The
+ * configuration stays the caller's. */
+ZOREL_API void zorel_engine_preload(const ZorelConfig* config);
 
 /* Context. */
 ZOREL_API ZorelContext* zorel_context_new_with_config(const ZorelConfig* config);

@@ -199,15 +199,19 @@ std::uint64_t entry_cost(std::string_view key, std::string_view value) {
 // every write.
 class JournaledTable::Lock {
 public:
-    Lock(const std::string& path, int operation)
-        : fd_(open_regular_file(path, O_RDWR | O_CREAT, Links::Refuse, &reason_)) {
+    // `create`: make the lock file when there is none. With LOCK_NB in
+    // `operation`, busy() tells that someone else holds the lock.
+    Lock(const std::string& path, int operation, bool create = true)
+        : fd_(open_regular_file(path, O_RDWR | (create ? O_CREAT : 0), Links::Refuse, &reason_)) {
         refused_ = !fd_ && (errno == ELOOP || errno == EINVAL || errno == EISDIR);
         if (!fd_) return;
-        while (::flock(fd_.get(), operation) != 0 && errno == EINTR) {
-        }
+        int result;
+        while ((result = ::flock(fd_.get(), operation)) != 0 && errno == EINTR) {}
+        busy_ = result != 0 && errno == EWOULDBLOCK;
     }
     // Closing the descriptor releases the lock.
-    bool held() const { return static_cast<bool>(fd_); }
+    bool held() const { return static_cast<bool>(fd_) && !busy_; }
+    bool busy() const { return busy_; }
     bool refused() const { return refused_; }
     const std::string& reason() const { return reason_; }
 
@@ -215,7 +219,16 @@ private:
     std::string reason_;
     Fd fd_;
     bool refused_ = false;
+    bool busy_ = false;
 };
+
+JournaledTable::Hold::Hold(std::unique_ptr<Lock> lock) : lock_(std::move(lock)) {}
+JournaledTable::Hold::Hold(Hold&&) noexcept = default;
+JournaledTable::Hold::~Hold() = default;
+
+JournaledTable::Hold JournaledTable::hold() {
+    return Hold(std::make_unique<Lock>(lock_path_, LOCK_EX));
+}
 
 JournaledTable::JournaledTable(std::string path, std::uint64_t compact_min_bytes,
                                std::uint64_t max_table_bytes)
@@ -379,14 +392,54 @@ bool JournaledTable::catch_up() {
     return true;
 }
 
+void JournaledTable::refresh() {
+    // Nothing new when the table file is the one we read and the journal
+    // ends where we stopped reading: two stats, no lock.
+    std::optional<FileIdentity> base;
+    struct stat status;
+    if (::lstat(path_.c_str(), &status) == 0) base = file_identity(status);
+    const bool journal_unchanged =
+        ::lstat(journal_path_.c_str(), &status) == 0
+            ? static_cast<std::uint64_t>(status.st_size) == journal_offset_
+            : journal_offset_ == 0;
+    if (journal_unchanged && base == base_identity_) return;
+    // A writer makes the lock file first: without one there is nothing to read.
+    const Lock lock(lock_path_, LOCK_SH | LOCK_NB, /*create=*/false);
+    if (lock.held()) catch_up();
+}
+
 bool JournaledTable::record(const std::string& key, const std::string& value) {
     return update(key, [&](const std::string*) { return value; });
 }
 
-bool JournaledTable::update(const std::string& key,
-                            const std::function<std::string(const std::string* current)>& next) {
+bool JournaledTable::update(const std::string& key, const Next& next) {
     const Lock lock(lock_path_, LOCK_EX);
-    const bool caught_up = !lock.refused() && catch_up();
+    if (!write_locked(lock, key, next)) return false;
+    if (caught_up_ && (!base_identity_ || base_bad_ || compaction_due())) compact_locked();
+    return true;
+}
+
+JournaledTable::Attempt JournaledTable::try_update(const std::string& key, const Next& next) {
+    const Lock lock(lock_path_, LOCK_EX | LOCK_NB);
+    if (lock.busy()) return Attempt::Busy;
+    if (!write_locked(lock, key, next)) return Attempt::Failed;
+    // The table file is made (or a bad one replaced) at once: it happens
+    // once, and a reader should find a table file after the first entry.
+    if (caught_up_ && (!base_identity_ || base_bad_)) compact_locked();
+    return Attempt::Written;
+}
+
+bool JournaledTable::update_held(const Hold& hold, const std::string& key, const Next& next) {
+    return write_locked(*hold.lock_, key, next);
+}
+
+bool JournaledTable::compaction_due() const {
+    return caught_up_ && journal_offset_ > std::max(compact_min_bytes_, base_size_ / 2);
+}
+
+bool JournaledTable::write_locked(const Lock& lock, const std::string& key, const Next& next) {
+    caught_up_ = !lock.refused() && catch_up();
+    const bool caught_up = caught_up_;
     auto found = table_.find(key);
     const std::string value = next(found == table_.end() ? nullptr : &found->second);
     table_.insert_or_assign(key, value);
@@ -425,10 +478,6 @@ bool JournaledTable::update(const std::string& key,
     // line, which nobody can read anyway.
     if (caught_up) journal_offset_ = size + line.size();
 
-    if (caught_up && (!base_identity_ || base_bad_ ||
-                      journal_offset_ > std::max(compact_min_bytes_, base_size_ / 2))) {
-        compact_locked();
-    }
     return true;
 }
 
@@ -454,22 +503,56 @@ void JournaledTable::fit_to_size_limit() {
 }
 
 bool JournaledTable::compact_locked() {
+    std::optional<Rewrite> rewrite = prepare_rewrite_locked(nullptr);
+    if (!rewrite) return false;
+    write_rewrite_locked(*rewrite);
+    return finish_rewrite_locked(*rewrite);
+}
+
+std::optional<JournaledTable::Rewrite> JournaledTable::prepare_rewrite(
+    const Hold& hold, const std::function<void(StringMap&)>& prune) {
+    if (hold.lock_->refused()) {
+        fail(lock_path_, hold.lock_->reason());
+        return std::nullopt;
+    }
+    const bool caught_up = catch_up();
+    if (prune) prune(table_);  // memory stays bounded even when the files can't follow
+    if (!caught_up) return std::nullopt;
+    return prepare_rewrite_locked(nullptr);
+}
+
+void JournaledTable::write_rewrite(const Hold&, Rewrite& rewrite) const {
+    write_rewrite_locked(rewrite);
+}
+
+bool JournaledTable::finish_rewrite(const Hold&, const Rewrite& rewrite) {
+    return finish_rewrite_locked(rewrite);
+}
+
+std::optional<JournaledTable::Rewrite> JournaledTable::prepare_rewrite_locked(
+    const std::function<void(StringMap&)>& prune) {
+    if (prune) prune(table_);
     // Never empty a journal whose lines were not all taken in.
-    if (!journal_read_) return false;
-    // Never write over something we could not read.
-    struct stat status;
-    if (base_bad_ && ::lstat(path_.c_str(), &status) == 0 && !move_aside(path_))
-        return fail(path_, std::strerror(errno));
+    if (!journal_read_) return std::nullopt;
     // Never write a table the next reader would refuse, or load only in part.
     fit_to_size_limit();
-    if (!save_string_table(path_, table_)) return fail(path_, std::strerror(errno));
-    base_bad_ = false;
-    base_identity_.reset();
-    base_size_ = 0;
-    if (::lstat(path_.c_str(), &status) == 0) {
-        base_identity_ = file_identity(status);
-        base_size_ = static_cast<std::uint64_t>(status.st_size);
-    }
+    Rewrite rewrite;
+    rewrite.text = table_text(table_);
+    rewrite.base_bad = base_bad_;
+    return rewrite;
+}
+
+void JournaledTable::write_rewrite_locked(Rewrite& rewrite) const {
+    const auto failed = [&](const std::string& path, std::string reason) {
+        rewrite.problem = FileProblem{path, std::move(reason)};
+    };
+    // Never write over something we could not read.
+    struct stat status;
+    if (rewrite.base_bad && ::lstat(path_.c_str(), &status) == 0 && !move_aside(path_))
+        return failed(path_, std::strerror(errno));
+    if (!save_table_text(path_, rewrite.text)) return failed(path_, std::strerror(errno));
+    rewrite.written = true;
+    if (::lstat(path_.c_str(), &status) == 0) rewrite.identity = file_identity(status);
     // Replaying the journal over the new table would change nothing (but
     // bring back pruned entries), so a crash before this truncation loses
     // nothing either. Truncated through a descriptor that is surely the
@@ -477,10 +560,23 @@ bool JournaledTable::compact_locked() {
     std::string reason;
     const Fd journal(open_regular_file(journal_path_, O_WRONLY, Links::Refuse, &reason));
     if (!journal) {
-        if (errno != ENOENT) return fail(journal_path_, reason);
-        journal_offset_ = 0;
+        if (errno != ENOENT) return failed(journal_path_, reason);
+        rewrite.journal_emptied = true;
     } else if (::ftruncate(journal.get(), 0) == 0) {
-        journal_offset_ = 0;
+        rewrite.journal_emptied = true;
+    }
+}
+
+bool JournaledTable::finish_rewrite_locked(const Rewrite& rewrite) {
+    if (rewrite.written) {
+        base_bad_ = false;
+        base_identity_ = rewrite.identity;
+        base_size_ = rewrite.identity ? static_cast<std::uint64_t>(rewrite.identity->size) : 0;
+        if (rewrite.journal_emptied) journal_offset_ = 0;
+    }
+    if (rewrite.problem) {
+        problem_ = rewrite.problem;
+        return false;
     }
     return true;
 }

@@ -46,6 +46,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,6 +86,57 @@ public:
     // nothing another process recorded for the key is lost (a counter).
     bool update(const std::string& key, const std::function<std::string(const std::string* current)>& next);
 
+    // The same in steps, for an owner that keeps the disk's slow work off
+    // its typing threads (see shared_engine.h):
+    using Next = std::function<std::string(const std::string* current)>;
+    class Lock;
+    // The files' lock, held exclusively while it lives.
+    class Hold {
+    public:
+        Hold(Hold&&) noexcept;
+        ~Hold();
+
+    private:
+        friend class JournaledTable;
+        explicit Hold(std::unique_ptr<Lock> lock);
+        std::unique_ptr<Lock> lock_;
+    };
+    // Waits for the lock.
+    Hold hold();
+    enum class Attempt { Written, Busy, Failed };
+    // update() that never waits: when someone else holds the lock it does
+    // nothing and says Busy. It compacts only to make a missing or bad table
+    // file (once); compaction_due() tells when a rewrite is due otherwise.
+    Attempt try_update(const std::string& key, const Next& next);
+    // update() with the lock held already; it never compacts.
+    bool update_held(const Hold& hold, const std::string& key, const Next& next);
+    // The journal has outgrown its share of the table: a rewrite is due.
+    bool compaction_due() const;
+
+    // A compaction in three steps, so that an owner that guards the table's
+    // memory with a mutex of its own holds it only for the first and last.
+    struct Rewrite {
+        std::string text;  // the table as it is to be written
+        bool base_bad = false;
+        bool written = false;
+        std::optional<FileIdentity> identity;  // of the file written
+        bool journal_emptied = false;
+        std::optional<FileProblem> problem;
+    };
+    // Memory: takes in the journal, prunes, and makes the text; nothing when
+    // the journal could not be read whole (it must not be emptied then).
+    std::optional<Rewrite> prepare_rewrite(const Hold& hold,
+                                           const std::function<void(StringMap&)>& prune);
+    // Files only: keeps a bad table file aside, writes the text (temporary
+    // file, fsync, rename) and empties the journal.
+    void write_rewrite(const Hold& hold, Rewrite& rewrite) const;
+    // Memory: takes note of the files as written; false when they could not be.
+    bool finish_rewrite(const Hold& hold, const Rewrite& rewrite);
+
+    // Takes in what other processes recorded since we last looked, unless
+    // one of them holds the lock just now: it never waits.
+    void refresh();
+
     // Rewrites the table file with every entry and empties the journal.
     // `prune`, when given, may drop entries first (others' taken in): they
     // leave the files too.
@@ -106,8 +158,6 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    class Lock;
-
     // Reads the table file and the whole journal into a fresh map; entries
     // only we hold are kept. Call with the lock held.
     LoadedTable::Status reload();
@@ -119,6 +169,11 @@ private:
     // held; false when the journal could not be read to its end.
     bool catch_up();
     bool compact_locked();
+    // update() once the lock is held; sets `caught_up_`.
+    bool write_locked(const Lock& lock, const std::string& key, const Next& next);
+    std::optional<Rewrite> prepare_rewrite_locked(const std::function<void(StringMap&)>& prune);
+    void write_rewrite_locked(Rewrite& rewrite) const;
+    bool finish_rewrite_locked(const Rewrite& rewrite);
     // Drops entries (the last recorded spared) until the table fits
     // MAX_TABLE_BYTES.
     void fit_to_size_limit();
@@ -142,6 +197,7 @@ private:
     std::optional<std::string> last_key_;  // recorded last: spared by the size limit
     std::optional<FileProblem> problem_;
     bool recorded_ = false;
+    bool caught_up_ = true;  // the last write took in the journal whole
     bool keep_own_on_reload_ = true;
 };
 

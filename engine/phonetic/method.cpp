@@ -10,10 +10,6 @@
 namespace zorel {
 namespace {
 
-// A problem as the front end tells it: the system's reason first, so that a
-// narrow status line still shows it.
-std::string described(const FileProblem& problem) { return problem.reason + ": " + problem.path; }
-
 // Typing one of these keeps the candidate the caller had highlighted: they
 // end a word rather than change it.
 bool keeps_selection(char c) {
@@ -32,15 +28,12 @@ bool is_bengali_word(std::string_view text) {
 
 }  // namespace
 
-PhoneticMethod::PhoneticMethod() : selections_(std::make_unique<JournaledTable>(std::string())) {
-    buffer_.reserve(20);
-}
+PhoneticMethod::PhoneticMethod() : engine_(SharedEngine::in_memory()) { buffer_.reserve(20); }
 
-PhoneticMethod::PhoneticMethod(const Config& config) : PhoneticMethod() {
-    selections_ = std::make_unique<JournaledTable>(config.get_user_phonetic_selection_data());
-    selections_->load();
+PhoneticMethod::PhoneticMethod(const Config& config) : engine_(SharedEngine::for_config(config)) {
+    buffer_.reserve(20);
     // A file refused (a link, a FIFO) is told at once, not at the first commit.
-    if (const auto& problem = selections_->problem()) last_save_error_ = described(*problem);
+    last_save_error_ = engine_->file_problem();
 
     LoadedTable autocorrect = load_string_table(config.get_user_phonetic_autocorrect());
     // A file we could open is remembered by its time even when it is
@@ -54,6 +47,8 @@ PhoneticMethod::PhoneticMethod(const Config& config) : PhoneticMethod() {
 Suggestion PhoneticMethod::get_suggestion(KeyCode key, Modifiers, std::uint8_t selection,
                                           const Data& data, const Config& config) {
     const char c = keycode_to_char(key);
+    // A new word: what other processes recorded meanwhile counts for it.
+    if (buffer_.empty()) engine_->refresh();
     buffer_.push_back(c);
     Suggestion result = create_suggestion(data, config);
     // The caller's index stands only where the list has it (the caller may
@@ -68,22 +63,17 @@ Suggestion PhoneticMethod::create_suggestion(const Data& data, const Config& con
         return Suggestion::new_lonely(suggestion_.suggest_only_phonetic(buffer_),
                                       config.get_ansi_encoding());
     }
-    const LearnedWords* learned = nullptr;
+    const auto guard = engine_->lock();
+    const LearnedWords* learned = config.get_casual_typing() ? &engine_->learned() : nullptr;
+    if (learned && learned_save_error_.empty()) learned_save_error_ = engine_->learned_problem();
     PrecedingWords context;
     const bool with_context = config.get_casual_typing() && config.get_casual_context();
-    if (config.get_casual_typing()) {
-        learned_.load(config.get_user_word_frequency());
-        if (learned_save_error_.empty()) {
-            if (const auto problem = learned_.problem()) learned_save_error_ = described(*problem);
-        }
-        learned = &learned_;
-    }
     if (with_context) {
         pairs_.load(config.get_user_word_pairs());
         context = {previous_[0], previous_[1], &pairs_};
     }
     CandidateBuilder::Result result = suggestion_.suggest(
-        buffer_, data, selections_->table(), config, learned, with_context ? &context : nullptr);
+        buffer_, data, engine_->selections(), config, learned, with_context ? &context : nullptr);
     prev_selection_ = result.previous_selection;
     return Suggestion::new_full(buffer_, result.ranks, prev_selection_, config.get_ansi_encoding());
 }
@@ -107,8 +97,10 @@ void PhoneticMethod::candidate_committed(std::size_t index, const Config& config
         !buffer_.empty()) {
         const SplittedString candidate = SplittedString::split(ranked[index].text(), true);
         const SplittedString typed = SplittedString::split(buffer_, false);
-        save_selection(config.get_user_phonetic_selection_data(), std::string(typed.word()),
-                       std::string(candidate.word()));
+        std::string error;
+        engine_for(config).record_selection(std::string(typed.word()),
+                                            std::string(candidate.word()), error);
+        last_save_error_ = std::move(error);
     }
     if (config.get_casual_typing() && config.get_phonetic_suggestion() && index < ranked.size() &&
         !buffer_.empty()) {
@@ -118,10 +110,9 @@ void PhoneticMethod::candidate_committed(std::size_t index, const Config& config
         const bool bengali = is_bengali_word(word);
         if (bengali) {
             // Told like a choice that cannot be saved (a full disk, say).
-            if (learned_.record(word, config.get_user_word_frequency()))
-                learned_save_error_.clear();
-            else if (const auto problem = learned_.problem())
-                learned_save_error_ = described(*problem);
+            std::string error;
+            if (engine_for(config).record_learned(word, error)) learned_save_error_.clear();
+            else if (!error.empty()) learned_save_error_ = std::move(error);
         }
         if (config.get_casual_context()) {
             // Punctuation before the word, or anything but a Bengali word,
@@ -153,22 +144,10 @@ void PhoneticMethod::set_previous_words(std::string_view text) {
     }
 }
 
-void PhoneticMethod::save_selection(const std::string& path, const std::string& key,
-                                    const std::string& value) {
-    if (selections_->path() != path) {
-        // A new user directory: its file joins what we remember.
-        auto moved = std::make_unique<JournaledTable>(path);
-        moved->load();
-        for (const auto& entry : selections_->table()) moved->table().insert(entry);
-        selections_ = std::move(moved);
-    }
-    // A failed write (missing or read-only directory) keeps the choice in
-    // memory; typing goes on, and the reason is kept for the front end.
-    if (selections_->record(key, value)) {
-        last_save_error_.clear();
-    } else if (const auto& problem = selections_->problem()) {
-        last_save_error_ = described(*problem);
-    }
+SharedEngine& PhoneticMethod::engine_for(const Config& config) {
+    if (!engine_->has_files() || engine_->user_dir() != config.get_user_dir())
+        engine_ = SharedEngine::for_config(config);
+    return *engine_;
 }
 
 void PhoneticMethod::update_engine(const Config& config) {

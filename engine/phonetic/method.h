@@ -6,14 +6,16 @@
 // is read from "autocorrect.json", both in the user data directory. With
 // casual typing on, every committed word is also counted in
 // "word-frequency.json" there, and with its context on, every pair of words
-// committed one after the other in "word-pairs.json".
+// committed one after the other in "word-pairs.json". The remembered choices
+// and counted words are the user directory's shared engine (shared_engine.h):
+// what one context records, every other context of the process offers from
+// its next word.
 #pragma once
 
-#include "engine/casual/learned_words.h"
 #include "engine/method.h"
 #include "engine/phonetic/candidate_builder.h"
-#include "engine/phonetic/journaled_table.h"
 #include "engine/phonetic/user_files.h"
+#include "engine/shared_engine.h"
 #include "engine/string_map.h"
 
 #include <cstddef>
@@ -26,9 +28,10 @@ class PhoneticMethod : public Method {
 public:
     // Empty buffer and tables; reads no file.
     PhoneticMethod();
-    // Loads the selection file and the user autocorrect file of
-    // `config`'s user directory. Files that are missing, unreadable or
-    // malformed give empty tables.
+    // Joins the shared engine of `config`'s user directory (reading the
+    // selection file when it is the first) and loads the user autocorrect
+    // file. Files that are missing, unreadable or malformed give empty
+    // tables.
     explicit PhoneticMethod(const Config& config);
 
     Suggestion get_suggestion(KeyCode key, Modifiers modifier, std::uint8_t selection,
@@ -50,13 +53,13 @@ public:
     Suggestion create_suggestion(const Data& data, const Config& config);
 
     const std::string& buffer() const { return buffer_; }
-    const StringMap& selections() const { return selections_->table(); }
+    const StringMap& selections() const { return engine_->selections(); }
     const StringMap& user_autocorrect() const { return suggestion_.user_autocorrect(); }
 
 private:
-    // Records one choice in the selection file at `path` (the user
-    // directory may have changed since the method was made).
-    void save_selection(const std::string& path, const std::string& key, const std::string& value);
+    // The shared engine of `config`'s user directory, which may have
+    // changed since the method was made.
+    SharedEngine& engine_for(const Config& config);
     // Why the choices, and the learned words, could not be saved: "<the
     // system's reason>: <file>"; empty after a successful write.
     std::string last_save_error_;
@@ -65,12 +68,10 @@ private:
     std::string buffer_;
     CandidateBuilder suggestion_;
     FileTime autocorrect_modified_;
-    // The remembered choices and their file; a choice costs one journal
-    // line however many there are.
-    std::unique_ptr<JournaledTable> selections_;
+    // The remembered choices and the words this user commits, shared with
+    // every context of the user directory.
+    std::shared_ptr<SharedEngine> engine_;
     std::size_t prev_selection_ = 0;
-    // With casual typing on: the words this user commits, counted.
-    LearnedWords learned_;
     // With its context on: the last two Bengali words committed, the last
     // one first, and the pairs of them this user commits, counted.
     std::string previous_[2];

@@ -212,6 +212,10 @@ void remove_stale_temporaries(const std::string& path) {
 }
 
 bool save_string_table(const std::string& path, const StringMap& table, std::string* error) {
+    return save_table_text(path, table_text(table), error);
+}
+
+std::string table_text(const StringMap& table) {
     std::string text;
     text.reserve(table.size() * 32 + 2);
     text.push_back('{');
@@ -222,7 +226,10 @@ bool save_string_table(const std::string& path, const StringMap& table, std::str
         append_json_string(text, value);
     }
     text.push_back('}');
+    return text;
+}
 
+bool save_table_text(const std::string& path, std::string_view text, std::string* error) {
     // mkstemp makes the file readable by its owner only, which suits a
     // record of what the user types.
     std::string temporary = path + ".tmp-XXXXXX";

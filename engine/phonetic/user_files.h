@@ -74,5 +74,9 @@ void remove_stale_temporaries(const std::string& path);
 // then renames it over `path`. The old file stays intact when anything fails;
 // `error`, when given, then receives the path and the system's reason.
 bool save_string_table(const std::string& path, const StringMap& table, std::string* error = nullptr);
+// The two halves of save_string_table(): the table's text, and writing a
+// text so (temporary file, fsync, rename).
+std::string table_text(const StringMap& table);
+bool save_table_text(const std::string& path, std::string_view text, std::string* error = nullptr);
 
 }  // namespace zorel

@@ -115,27 +115,36 @@ void KolmiraInputController::reportSaveProblem(const std::string& problem) {
                                      problem.substr(colon + 2));
 }
 
-void KolmiraInputController::initializeEngine() {
+std::string KolmiraInputController::userDirFor(const ControllerEnvironment& environment) {
+    return environment.userDataDir.empty() ? getUserDataDir() : environment.userDataDir;
+}
+
+EngineConfig KolmiraInputController::engineConfigFor(const ControllerEnvironment& environment) {
     // The engine's tables are built in: it is given no data directory.
-    engineConfig_.reset(zorel_config_new());
-    ZorelConfig* config = engineConfig_.get();
-    zorel_config_set_layout_file(config, "tenvo_phonetic");
-    std::string userDir =
-        environment_.userDataDir.empty() ? getUserDataDir() : environment_.userDataDir;
+    EngineConfig config(zorel_config_new());
+    zorel_config_set_layout_file(config.get(), "tenvo_phonetic");
+    zorel_config_set_user_dir(config.get(), userDirFor(environment).c_str());
+    zorel_config_set_phonetic_suggestion(config.get(), !KolmiraSettings::phoneticOnlyMode());
+    zorel_config_set_suggestion_include_english(config.get(), true);
+    zorel_config_set_casual_typing(config.get(), KolmiraSettings::casualTyping());
+    zorel_config_set_casual_context(config.get(), KolmiraSettings::casualTyping());
+    zorel_config_set_spelling_model(config.get(), KolmiraSettings::casualTyping());
+    zorel_config_set_spelling_model_file(config.get(), environment.spellingModelFile.empty()
+                                                           ? KOLMIRA_SPELLING_MODEL_INSTALL_FILE
+                                                           : environment.spellingModelFile.c_str());
+    return config;
+}
+
+void KolmiraInputController::initializeEngine() {
+    // Told before the engine is made: the directory is made here when missing.
+    const std::string userDir = userDirFor(environment_);
     reportSaveProblem(userDirProblem(userDir));
+    engineConfig_ = engineConfigFor(environment_);
     // Refused (a path that is not UTF-8): told, never a silent fall-back to
     // the engine's own directory.
-    if (!zorel_config_set_user_dir(config, userDir.c_str()))
+    if (!zorel_config_set_user_dir(engineConfig_.get(), userDir.c_str()))
         reportSaveProblem("not a directory the engine can use (not UTF-8): " + userDir);
-    zorel_config_set_phonetic_suggestion(config, !KolmiraSettings::phoneticOnlyMode());
-    zorel_config_set_suggestion_include_english(config, true);
-    zorel_config_set_casual_typing(config, KolmiraSettings::casualTyping());
-    zorel_config_set_casual_context(config, KolmiraSettings::casualTyping());
-    zorel_config_set_spelling_model(config, KolmiraSettings::casualTyping());
-    zorel_config_set_spelling_model_file(config, environment_.spellingModelFile.empty()
-                                                     ? KOLMIRA_SPELLING_MODEL_INSTALL_FILE
-                                                     : environment_.spellingModelFile.c_str());
-    engineCtx_.reset(zorel_context_new_with_config(config));
+    engineCtx_.reset(zorel_context_new_with_config(engineConfig_.get()));
     // A user file refused at loading (a link, a FIFO in its place) is told
     // now, not at the first commit.
     if (auto error = take(zorel_context_last_save_error(engineCtx_.get())))

@@ -88,6 +88,11 @@ public:
     // it cannot be made, or is not a writable directory. Empty when it is
     // fine (made when missing).
     static std::string userDirProblem(const std::string& dir);
+    // The user directory of `environment`.
+    static std::string userDirFor(const ControllerEnvironment& environment);
+    // The engine configuration a controller of `environment` makes from the
+    // current settings.
+    static EngineConfig engineConfigFor(const ControllerEnvironment& environment);
 
     // Read-only views for front ends and tests.
     std::size_t selectedIndex() const { return selectedIndex_; }

@@ -88,6 +88,7 @@ KolmiraEngine::KolmiraEngine(fcitx::Instance* instance)
                   {},
                   [this](const std::string& message) { tellUnsaveable(message); },
                   true})),
+      preload_(ControllerEnvironment{}),
       factory_([this](fcitx::InputContext& ic) { return new State(*this, &ic); }) {
     FCITX_INFO() << "Kolmira: starting build-" << buildId;
     FcitxMainQueue::instance().attach(&instance_->eventLoop());

@@ -8,6 +8,7 @@
 // settings, and stays out of password fields.
 #pragma once
 
+#include "frontend/controller/engine_preload.h"
 #include "frontend/controller/kolmira_input_controller.h"
 #include "frontend/fcitx5/fcitx_text_client.h"
 #include "frontend/fcitx5/kolmira_config.h"
@@ -75,6 +76,8 @@ private:
     fcitx::Instance* instance_;
     std::shared_ptr<WindowSystem> windowSystem_;
     InputServer server_;
+    // Loads the engine's tables while Fcitx starts its other addons.
+    EnginePreload preload_;
     mutable KolmiraConfig config_;
     std::optional<KolmiraSettings::ObserverToken> settingsObserver_;
 

@@ -2,7 +2,7 @@
 // The IBus engine process. ibus-daemon starts it with --ibus from the
 // component file; then it owns the component's bus name. Started by hand
 // (or by a test) without --ibus, it registers the component itself.
-#include "frontend/ibus/engine_warmup.h"
+#include "frontend/controller/engine_preload.h"
 #include "frontend/ibus/kolmira_ibus_engine.h"
 
 #include <ibus.h>
@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
         }
     }
     g_message("Kolmira: starting build-%s", buildId);
-    kolmira::EngineWarmup warmup;
+    // The controllers' environment: the default user directory.
+    kolmira::EnginePreload preload(kolmira::ControllerEnvironment{});
 
     ibus_init();
     IBusBus* bus = ibus_bus_new();

@@ -366,5 +366,30 @@ TEST(JournaledTable, ARecordCutShortByAFullDiskLeavesNoTrace) {
     EXPECT_EQ(read_file(path + ".journal"), "[\"a\",\"অ\"]\n");
 }
 
+TEST(JournaledTable, ARewriteInStepsWritesWhatCompactionWouldAndWaitsForNobody) {
+    TempDir dir;
+    const std::string path = dir.file("table.json");
+    JournaledTable table(path, /*compact_min_bytes=*/64);
+    const auto value = [](const std::string*) { return std::string("value"); };
+    for (int i = 0; i < 8; ++i)
+        ASSERT_EQ(table.try_update("key" + std::to_string(i), value),
+                  JournaledTable::Attempt::Written);
+    // The first entry made the table file; the journal has grown since.
+    ASSERT_TRUE(table.compaction_due());
+
+    JournaledTable other(path);
+    other.load();
+    const JournaledTable::Hold hold = table.hold();
+    // While the table is being rewritten, others never wait for it.
+    EXPECT_EQ(other.try_update("key9", value), JournaledTable::Attempt::Busy);
+    auto rewrite = table.prepare_rewrite(hold, nullptr);
+    ASSERT_TRUE(rewrite);
+    table.write_rewrite(hold, *rewrite);
+    EXPECT_TRUE(table.finish_rewrite(hold, *rewrite));
+    EXPECT_FALSE(table.compaction_due());
+    EXPECT_EQ(std::filesystem::file_size(path + ".journal"), 0u);
+    EXPECT_EQ(parse_table(*read_file(path))->size(), 8u);
+}
+
 }  // namespace
 }  // namespace zorel
