@@ -170,16 +170,18 @@ void zorel_config_set_casual_typing(ZorelConfig* config, bool on) {
 }
 
 void zorel_config_set_casual_context(ZorelConfig* config, bool on) {
-    config_of(config).set_casual_context(on);
+    guarded([&] { config_of(config).set_casual_context(on); });
 }
 
 void zorel_config_set_spelling_model(ZorelConfig* config, bool on) {
-    config_of(config).set_spelling_model(on);
+    guarded([&] { config_of(config).set_spelling_model(on); });
 }
 
 bool zorel_config_set_spelling_model_file(ZorelConfig* config, const char* path) {
     return guarded([&] {
-        config_of(config).set_spelling_model_file(path_argument(path));
+        const auto text = path_argument(path);
+        if (!text) return false;
+        config_of(config).set_spelling_model_file(*text);
         return true;
     });
 }
