@@ -38,7 +38,6 @@ public:
     void update_engine(const Config& config) override;
     bool ongoing_input_session() const override { return !buffer_.empty(); }
     void finish_input_session() override { buffer_.clear(); }
-    std::string last_save_error() const override { return last_save_error_; }
     void set_previous_words(std::string_view text) override;
     // The choices' problem first, else the learned words'.
     std::string last_save_error() const override {
