@@ -247,7 +247,8 @@ int main(int argc, char** argv) {
     }
     std::vector<Mode> modes{Mode::off, Mode::on};
     if (!model.empty()) modes.push_back(Mode::model);
-    modes.insert(modes.end(), {Mode::context, Mode::learning});
+    modes.push_back(Mode::context);
+    modes.push_back(Mode::learning);
     std::vector<std::map<std::string, Tally>> runs;
     for (Mode mode : modes) runs.push_back(run(cases, mode, model, misses));
     std::printf("%-22s %7s  %-15s  %-15s  %s%-15s  %-15s\n", "set", "words", "casual off",
