@@ -55,12 +55,21 @@ std::optional<nlohmann::json> Config::get_layout() const {
     constexpr std::uint64_t MAX_LAYOUT_SIZE = 16u << 20;
     const WholeFile file = read_whole_file(layout_, MAX_LAYOUT_SIZE);
     if (file.status != WholeFile::Status::Read || !utf8::is_valid(file.text)) return std::nullopt;
-    nlohmann::json document = nlohmann::json::parse(file.text, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) return std::nullopt;
+    // A layout is an object of objects of strings. A file nested deeper is
+    // none, and is not built value by value (each level would cost stack,
+    // in building, copying or freeing it).
+    constexpr int MAX_LAYOUT_DEPTH = 32;
+    bool too_deep = false;
+    const auto shallow = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > MAX_LAYOUT_DEPTH) too_deep = true;
+        return !too_deep;
+    };
+    nlohmann::json document = nlohmann::json::parse(file.text, shallow, /*allow_exceptions=*/false);
+    if (document.is_discarded() || too_deep) return std::nullopt;
     if (!document.is_object()) return nlohmann::json();
     const auto member = document.find("layout");
     if (member == document.end()) return nlohmann::json();
-    return *member;
+    return std::move(*member);
 }
 
 std::string Config::get_user_phonetic_selection_data() const {

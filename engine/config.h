@@ -43,6 +43,10 @@ public:
     // Chat spellings, word frequencies and what this user commits rank the
     // phonetic candidates; off keeps the scheme's own order.
     void set_casual_typing(bool on) { casual_typing_ = on; }
+    // With casual typing: the learned spelling model scores how well the
+    // typed letters fit each word and offers spellings beyond the word list.
+    void set_spelling_model(bool on) { spelling_model_ = on; }
+    void set_spelling_model_file(std::string_view path) { spelling_model_file_ = path; }
 
     const std::string& get_layout_file_path() const { return layout_; }
     const std::string& get_database_dir() const { return database_dir_; }
@@ -59,6 +63,8 @@ public:
     bool get_ansi_encoding() const { return ansi_encoding_; }
     bool get_smart_quote() const { return smart_quote_; }
     bool get_casual_typing() const { return casual_typing_; }
+    bool get_spelling_model() const { return spelling_model_; }
+    const std::string& get_spelling_model_file() const { return spelling_model_file_; }
 
     // Whether the layout is the phonetic scheme (whole-string byte match).
     bool is_phonetic() const { return layout_ == PHONETIC_LAYOUT; }
@@ -97,6 +103,8 @@ private:
     bool ansi_encoding_ = false;
     bool smart_quote_ = true;
     bool casual_typing_ = false;
+    bool spelling_model_ = false;
+    std::string spelling_model_file_;
 };
 
 // The user's base directory that the XDG variable `variable` names

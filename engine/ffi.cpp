@@ -7,13 +7,16 @@
 #include "engine/config.h"
 #include "engine/context.h"
 #include "engine/contract.h"
+#include "engine/search/fst.h"
 #include "engine/suggestion.h"
+#include "engine/text_conversion.h"
 #include "engine/utf8.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,10 +78,12 @@ char* copy_string(std::string_view text) {
     return copy;
 }
 
-std::string_view path_argument(const char* path) {
+// The path, or nothing when it is not valid UTF-8: a path the engine
+// cannot hold (its strings are UTF-8) is refused like a missing one.
+std::optional<std::string_view> path_argument(const char* path) {
     if (path == nullptr) contract_violation(NULL_HANDLE);
     const std::string_view text(path);
-    if (!zorel::utf8::is_valid(text)) contract_violation("assertion failed: path is valid UTF-8");
+    if (!zorel::utf8::is_valid(text)) return std::nullopt;
     return text;
 }
 
@@ -95,15 +100,24 @@ void zorel_config_free(ZorelConfig* config) {
 }
 
 bool zorel_config_set_layout_file(ZorelConfig* config, const char* path) {
-    return guarded([&] { return config_of(config).set_layout_file_path(path_argument(path)); });
+    return guarded([&] {
+        const auto text = path_argument(path);
+        return text && config_of(config).set_layout_file_path(*text);
+    });
 }
 
 bool zorel_config_set_database_dir(ZorelConfig* config, const char* path) {
-    return guarded([&] { return config_of(config).set_database_dir(path_argument(path)); });
+    return guarded([&] {
+        const auto text = path_argument(path);
+        return text && config_of(config).set_database_dir(*text);
+    });
 }
 
 bool zorel_config_set_user_dir(ZorelConfig* config, const char* path) {
-    return guarded([&] { return config_of(config).set_user_dir(path_argument(path)); });
+    return guarded([&] {
+        const auto text = path_argument(path);
+        return text && config_of(config).set_user_dir(*text);
+    });
 }
 
 void zorel_config_set_suggestion_include_english(ZorelConfig* config, bool on) {
@@ -152,6 +166,17 @@ void zorel_config_set_smart_quote(ZorelConfig* config, bool on) {
 
 void zorel_config_set_casual_typing(ZorelConfig* config, bool on) {
     config_of(config).set_casual_typing(on);
+}
+
+void zorel_config_set_spelling_model(ZorelConfig* config, bool on) {
+    config_of(config).set_spelling_model(on);
+}
+
+bool zorel_config_set_spelling_model_file(ZorelConfig* config, const char* path) {
+    return guarded([&] {
+        config_of(config).set_spelling_model_file(path_argument(path));
+        return true;
+    });
 }
 
 ZorelContext* zorel_context_new_with_config(const ZorelConfig* config) {
@@ -242,6 +267,22 @@ char* zorel_suggestion_get_lonely_suggestion(const ZorelSuggestion* suggestion) 
 
 char* zorel_suggestion_get_pre_edit_text(const ZorelSuggestion* suggestion, size_t index) {
     return guarded([&] { return copy_string(suggestion_of(suggestion).get_pre_edit_text(index)); });
+}
+
+char* zorel_convert_text(const char* text, uint32_t flags) {
+    if (text == nullptr) contract_violation(NULL_HANDLE);
+    return guarded([&] {
+        zorel::TextConversionOptions options;
+        options.casual = flags & ZOREL_CONVERT_CASUAL;
+        options.smart_quotes = !(flags & ZOREL_CONVERT_STRAIGHT_QUOTES);
+        options.raw = flags & ZOREL_CONVERT_RAW;
+        return copy_string(zorel::convert_text(text, options));
+    });
+}
+
+bool zorel_word_is_known(const char* word) {
+    if (word == nullptr) contract_violation(NULL_HANDLE);
+    return guarded([&] { return zorel::builtin_words().contains(word); });
 }
 
 void zorel_string_free(char* string) { std::free(string); }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/whole_file.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace zorel {
 namespace {
@@ -27,27 +28,49 @@ std::optional<FileIdentity> file_identity(const std::string& path) {
     return to_identity(status);
 }
 
-WholeFile read_whole_file(const std::string& path, std::uint64_t max_size) {
+FileIdentity file_identity(const struct stat& status) { return to_identity(status); }
+
+int open_regular_file(const std::string& path, int flags, Links links, std::string* reason,
+                      struct stat* status, unsigned mode) {
+    flags |= O_CLOEXEC | O_NONBLOCK;  // a FIFO would block open() and read() for good
+    if (links == Links::Refuse) flags |= O_NOFOLLOW;
+    const int fd = ::open(path.c_str(), flags, static_cast<mode_t>(mode));
+    struct stat own;
+    struct stat& info = status ? *status : own;
+    int error = 0;
+    if (fd < 0) {
+        error = errno;
+    } else if (::fstat(fd, &info) != 0) {
+        error = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    }
+    if (error == 0) return fd;
+    if (fd >= 0) ::close(fd);
+    if (reason) *reason = open_failure_reason(error);
+    errno = error;
+    return -1;
+}
+
+std::string open_failure_reason(int error) {
+    switch (error) {
+        case ELOOP: return "a symbolic link, not followed";
+        case EINVAL: return "not a regular file";
+        default: return std::strerror(error);
+    }
+}
+
+WholeFile read_whole_file(const std::string& path, std::uint64_t max_size, Links links) {
     WholeFile result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status;
+    const int fd = open_regular_file(path, O_RDONLY, links, nullptr, &status);
     if (fd < 0) {
         result.status = errno == ENOENT || errno == ENOTDIR ? WholeFile::Status::Missing
                                                             : WholeFile::Status::Unreadable;
         return result;
     }
-    struct stat status;
-    if (::fstat(fd, &status) != 0) {
-        ::close(fd);
-        result.status = WholeFile::Status::Unreadable;
-        return result;
-    }
     result.modified = to_time(status.st_mtim);
     result.identity = to_identity(status);
-    if (!S_ISREG(status.st_mode)) {
-        ::close(fd);
-        result.status = WholeFile::Status::Unreadable;
-        return result;
-    }
     if (static_cast<std::uint64_t>(status.st_size) > max_size) {
         ::close(fd);
         result.status = WholeFile::Status::TooLarge;

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages listed in scripts/packages.d/*.txt that are
-# missing. Runs apt-get only when something is missing, so repeat runs are fast.
+# Installs the Debian packages listed in scripts/packages.d/*.txt (or in the
+# *.txt files of the folder given) that are missing. Runs apt-get only when
+# something is missing, so repeat runs are fast.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-mapfile -t wanted < <(cat "$here"/packages.d/*.txt | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
+lists=${1:-$here/packages.d}
+mapfile -t wanted < <(cat "$lists"/*.txt | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
 missing=()
 for pkg in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then

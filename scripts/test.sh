@@ -3,7 +3,9 @@
 # Installs what is missing, checks the format of the changed lines, then
 # builds and runs the whole test suite twice:
 # the release build, and the build with AddressSanitizer and
-# UndefinedBehaviorSanitizer; then runs every fuzz target for a short time.
+# UndefinedBehaviorSanitizer; then builds the web page and package and tests
+# them under node and in headless Chromium; then runs every fuzz target for a
+# short time.
 # Last, it builds once more with the flags Debian packages are built with
 # (dpkg-buildflags, all hardening on, warnings as errors) and runs the tests of
 # what the packages ship, so a flag that breaks the build shows here before a
@@ -22,6 +24,10 @@ for preset in release asan; do
   echo "== $preset tests" >&2
   ctest --preset "$preset" -j"$jobs"
 done
+echo "== web page and package" >&2
+"$root/scripts/web.sh"
+"$root/scripts/web-test.sh"
+
 echo "== fuzz targets" >&2
 "$root/scripts/fuzz.sh" 20
 

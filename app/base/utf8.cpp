@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 namespace kolmira {
 
@@ -97,6 +98,29 @@ std::size_t utf8OffsetOfUtf16(std::string_view text, std::size_t units) {
     std::size_t offset = 0, counted = 0;
     while (offset < text.size() && counted < units) counted += nextScalar(text, offset) > 0xFFFF ? 2 : 1;
     return offset;
+}
+
+std::string escapeControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t offset = 0; offset < text.size();) {
+        const std::size_t start = offset;
+        const char32_t c = nextScalar(text, offset);
+        if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned>(c));
+            out += escaped;
+        } else if (c >= 0x80 && c < 0xA0) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else if (c == replacementCharacter) {
+            appendUtf8(out, c);
+        } else {
+            out.append(text, start, offset - start);
+        }
+    }
+    return out;
 }
 
 }  // namespace kolmira

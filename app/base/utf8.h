@@ -31,6 +31,12 @@ std::string encodeUtf8(std::u32string_view text);
 // returned as it is.
 std::string toValidUtf8(std::string_view text);
 
+// `text` (made valid) with control characters (C0, DEL, C1) written as
+// escapes, \x1b or \u0085, so that text from a user file can be shown on
+// a terminal without ringing its bell or moving its cursor. A backslash is
+// kept as it is.
+std::string escapeControls(std::string_view text);
+
 // Counts, with malformed stretches counted as the U+FFFD they read as.
 std::size_t scalarCount(std::string_view text);
 std::size_t utf16Length(std::string_view text);

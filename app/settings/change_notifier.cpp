@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/settings/change_notifier.h"
 
+#include "app/settings/xdg_paths.h"
+
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -34,7 +36,7 @@ ChangeNotifier::~ChangeNotifier() {
 
 bool ChangeNotifier::post(const std::string& name) {
     std::error_code ec;
-    std::filesystem::create_directories(directory_, ec);
+    createPrivateDirectories(directory_, ec);
     // A file of a new name per post: the kernel merges consecutive events
     // only when their names are equal too.
     std::string path = (directory_ / (eventPrefix(name) + "XXXXXX")).string();
@@ -48,7 +50,7 @@ bool ChangeNotifier::post(const std::string& name) {
 void ChangeNotifier::ensureWatchLocked() {
     if (inotifyFd_ < 0) {
         std::error_code ec;
-        std::filesystem::create_directories(directory_, ec);
+        createPrivateDirectories(directory_, ec);
         int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (fd < 0) return;
         if (inotify_add_watch(fd, directory_.c_str(), IN_CREATE) < 0) {

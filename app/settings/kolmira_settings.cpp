@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/settings/kolmira_settings.h"
 
+#include <cctype>
 #include <mutex>
 
 namespace kolmira {
@@ -30,6 +31,58 @@ std::string& KolmiraSettings::openProblemText() {
 const std::string& KolmiraSettings::openProblem() {
     defaults();
     return openProblemText();
+}
+
+namespace {
+
+// Whether a stored value is one of the ways of writing a boolean (other
+// text, or null, is read by the store's rule all the same, but is likely a
+// mistake).
+bool isBooleanValue(const nlohmann::json& value) {
+    if (value.is_boolean() || value.is_number()) return true;
+    if (!value.is_string()) return false;
+    std::string text = value.get<std::string>();
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* written : {"true", "false", "yes", "no", "1", "0"})
+        if (text == written) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> KolmiraSettings::readProblems() {
+    std::vector<std::string> problems;
+    SettingsStore& store = defaults();
+    const std::string file = store.path().string();
+    if (file.empty()) return problems;
+    if (store.isCorrupt()) {
+        problems.push_back(file +
+                           ": not a JSON object of settings; read as empty, and kept aside as " +
+                           file + ".corrupt-<time> at the next change");
+        return problems;
+    }
+    const auto wrong = [&](std::string_view key, const nlohmann::json& value,
+                           const std::string& expected, std::string_view readAs) {
+        std::string message = file;
+        message.append(": ").append(key).append(": ").append(
+            value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
+        message.append(" is not ").append(expected).append("; read as ").append(readAs);
+        problems.push_back(std::move(message));
+    };
+    for (const std::string_view key : {phoneticOnlyModeKey, casualTypingKey}) {
+        const auto value = store.object(key);
+        if (value && !isBooleanValue(*value))
+            wrong(key, *value, "true or false", store.boolValue(key) ? "true" : "false");
+    }
+    if (const auto value = store.object(candidateOrientationKey);
+        value &&
+        !(value->is_string() && candidateOrientationFromRawValue(value->get<std::string>())))
+        wrong(candidateOrientationKey, *value, "\"horizontal\" or \"vertical\"", "horizontal");
+    if (const auto value = store.object(spellGuessOrderKey);
+        value && !(value->is_string() && (value->get<std::string>() == likelySpellGuessOrder ||
+                                          value->get<std::string>() == plainSpellGuessOrder)))
+        wrong(spellGuessOrderKey, *value, "\"likely\" or \"plain\"", likelySpellGuessOrder);
+    return problems;
 }
 
 ChangeNotifier& KolmiraSettings::notifier() {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kolmira {
 
@@ -47,6 +48,11 @@ public:
     // Why the shared store could not be opened (the path at fault and the
     // system's reason); empty when it was.
     static const std::string& openProblem();
+    // What is wrong with the stored settings, one message each naming the
+    // file (and the key): a file that is not a JSON object (read as empty
+    // and kept aside at the next change), or a value of the wrong kind (and
+    // how it is read). Empty when all is well.
+    static std::vector<std::string> readProblems();
 
     static bool phoneticOnlyMode();
     // Stores the value (even an unchanged one) and broadcasts the change.

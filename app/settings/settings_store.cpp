@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/settings/settings_store.h"
 
+#include "app/settings/xdg_paths.h"
+#include "engine/phonetic/user_files.h"
+#include "engine/whole_file.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,10 +12,7 @@
 
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace kolmira {
 
@@ -20,12 +21,17 @@ using nlohmann::json;
 
 namespace {
 
+// Larger than any settings Kolmira writes: not read, taken as corrupt.
+constexpr std::uint64_t maxFileSize = 1u << 20;
+
 // Holds an advisory lock on "<file>.lock" so that read-modify-write cycles
 // of two processes do not lose each other's keys.
 class FileLock {
 public:
     explicit FileLock(const fs::path& file) {
-        fd_ = ::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Never through a link planted in its place, never a FIFO.
+        fd_ = zorel::open_regular_file(file.string() + ".lock", O_RDWR | O_CREAT,
+                                       zorel::Links::Refuse);
         if (fd_ >= 0) flock(fd_, LOCK_EX);
     }
     ~FileLock() {
@@ -63,18 +69,6 @@ bool writeAtomically(const fs::path& file, const std::string& contents) {
     return ok;
 }
 
-// A file that is not a JSON object is kept for the user under a new name
-// rather than overwritten.
-void moveAside(const fs::path& file) {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
-    fs::path aside = file;
-    aside += ".corrupt-" + std::to_string(stamp);
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-}
-
 }  // namespace
 
 std::unique_ptr<SettingsStore> SettingsStore::openFile(const fs::path& file, std::string* problem) {
@@ -85,14 +79,16 @@ std::unique_ptr<SettingsStore> SettingsStore::openFile(const fs::path& file, std
     std::error_code ec;
     fs::path dir = file.parent_path();
     if (dir.empty()) return fail(file, ENOENT);
-    fs::create_directories(dir, ec);
+    createPrivateDirectories(dir, ec);
     if (ec) return fail(dir, ec.value());
     if (!fs::is_directory(dir, ec)) return fail(dir, ENOTDIR);
-    if (access(dir.c_str(), R_OK | W_OK | X_OK) != 0) return fail(dir, errno);
+    // Reading needs no write access: on a read-only file system the store
+    // opens, reads the file, and says why when a write fails.
+    if (access(dir.c_str(), X_OK) != 0) return fail(dir, errno);
     auto status = fs::status(file, ec);
     if (fs::exists(status)) {
         if (!fs::is_regular_file(status)) return fail(file, fs::is_directory(status) ? EISDIR : EINVAL);
-        if (access(file.c_str(), R_OK | W_OK) != 0) return fail(file, errno);
+        if (access(file.c_str(), R_OK) != 0) return fail(file, errno);
     }
     return std::unique_ptr<SettingsStore>(new SettingsStore(file));
 }
@@ -116,11 +112,11 @@ json SettingsStore::snapshot() const {
     cached_ = json::object();
     cachedCorrupt_ = false;
     if (stamp.exists) {
-        std::ifstream in(path_, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        json parsed = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-        if (parsed.is_object()) cached_ = std::move(parsed);
+        // Never blocks: a FIFO in the file's place is refused.
+        const zorel::WholeFile file = zorel::read_whole_file(path_.string(), maxFileSize);
+        json parsed = json::parse(file.text, nullptr, /*allow_exceptions=*/false);
+        if (file.status == zorel::WholeFile::Status::Read && parsed.is_object())
+            cached_ = std::move(parsed);
         else cachedCorrupt_ = true;
     }
     cachedStamp_ = stamp;
@@ -186,7 +182,9 @@ bool SettingsStore::modify(const std::function<void(json&)>& change) {
         std::lock_guard lock(mutex_);
         corrupt = cachedCorrupt_;
     }
-    if (corrupt) moveAside(path_);
+    // Kept for the user under a new name (as every user file of Kolmira is)
+    // rather than overwritten.
+    if (corrupt) zorel::move_aside(path_.string());
     change(values);
     bool ok = writeAtomically(path_, values.dump(2) + "\n");
     const std::string error = ok ? std::string() : path_.string() + ": " + std::strerror(errno);

@@ -19,11 +19,13 @@ namespace kolmira {
 
 class SettingsStore {
 public:
-    // The store kept in `file`. Its directory is created when missing.
-    // Gives null when the store cannot be opened: the directory cannot be
-    // made or written, or the path is taken by something that is not a
-    // readable regular file. `problem`, when given, then receives the path
-    // at fault and the system's reason.
+    // The store kept in `file`. Its directory is created when missing
+    // (private to its owner). Gives null when the store cannot be opened:
+    // the directory cannot be made or entered, or the path is taken by
+    // something that is not a readable regular file. `problem`, when given,
+    // then receives the path at fault and the system's reason. A store that
+    // cannot be written (a read-only file system) still opens and reads;
+    // its writes fail with lastWriteError().
     static std::unique_ptr<SettingsStore> openFile(const std::filesystem::path& file,
                                                    std::string* problem = nullptr);
     // A store of this process only, kept in memory.
@@ -50,8 +52,9 @@ public:
 
     // The file, or empty for a store in memory.
     const std::filesystem::path& path() const { return path_; }
-    // Whether the file holds something other than a JSON object (read as
-    // no values until the next write moves it aside).
+    // Whether the file holds something other than a JSON object, or cannot
+    // be read (read as no values until the next write moves it aside, as
+    // <file>.corrupt-<UTC time>).
     bool isCorrupt() const;
 
     // Reads `text` as a boolean the way `boolValue` reads stored text.

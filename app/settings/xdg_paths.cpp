@@ -4,7 +4,10 @@
 #include "engine/config.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace kolmira {
 
@@ -28,5 +31,26 @@ std::filesystem::path xdgDataHome() { return baseDirectory("XDG_DATA_HOME", ".lo
 std::filesystem::path xdgStateHome() { return baseDirectory("XDG_STATE_HOME", ".local/state"); }
 
 std::filesystem::path userDataDirectory() { return xdgDataHome() / "kolmira"; }
+
+bool createPrivateDirectories(const std::filesystem::path& directory, std::error_code& error) {
+    error.clear();
+    std::filesystem::path partial;
+    for (const auto& part : directory) {
+        partial /= part;
+        if (part.empty()) continue;  // after a trailing separator
+        struct stat info;
+        if (::stat(partial.c_str(), &info) == 0) {
+            if (S_ISDIR(info.st_mode)) continue;
+            error = std::make_error_code(std::errc::not_a_directory);
+            return false;
+        }
+        // Made by another process meanwhile: as good as made here.
+        if (errno != ENOENT || (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)) {
+            error = std::error_code(errno, std::generic_category());
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace kolmira

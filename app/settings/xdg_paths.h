@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <system_error>
 
 namespace kolmira {
 
@@ -16,5 +17,12 @@ std::filesystem::path xdgStateHome();
 // $XDG_DATA_HOME/kolmira: where every Kolmira program (front ends and the
 // kolmira command) keeps the user's remembered choices. Not created here.
 std::filesystem::path userDataDirectory();
+
+// Creates `directory` and every missing parent with mode 0700, as the XDG
+// base-directory rules ask: what Kolmira keeps there (the journal
+// of each word committed) is nobody else's to watch. Directories that exist
+// already are left as they are. False, with `error` set, when a part cannot
+// be made or is not a directory.
+bool createPrivateDirectories(const std::filesystem::path& directory, std::error_code& error);
 
 }  // namespace kolmira

@@ -6,7 +6,7 @@
 // Layout (native byte order, every section 8-byte aligned):
 //   header   magic "KOLMSPIX", format version, byte-order mark, file size,
 //            checksum (XXH3) of the whole file, the size of the word
-//            list it was made from, counts and the bucket shift
+//            list and loanwords it was made from, counts and the bucket shift
 //   table    one (offset, size) pair per section
 //   sections the arrays of SpellIndexArrays in declaration order
 // Reading checks the header, the checksum, that every section lies inside
@@ -25,7 +25,7 @@ namespace kolmira {
 inline constexpr std::uint32_t spellIndexFormatVersion = 2;
 
 // Writes `index` to `path` through a temporary file renamed into place.
-// `wordListBytes` is the size of the word list file it was made from.
+// `wordListBytes` is the size of the files it was made from (spellSourceBytes).
 // Throws std::runtime_error when the file cannot be written.
 void writeSpellIndexFile(const SpellIndex& index, std::uint64_t wordListBytes,
                          const std::string& path);

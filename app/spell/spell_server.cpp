@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 namespace kolmira {
 
@@ -45,6 +46,12 @@ SpellFiles spellFilesFor(const std::string& wordList) {
     }
     if (const fs::path table = list.parent_path() / "frequency.tsv"; present(table))
         files.frequencies = table.string();
+    if (const fs::path table = list.parent_path() / "english.tsv"; present(table))
+        files.loanwords = table.string();
+    const char* forms = std::getenv("KOLMIRA_SPELL_WORD_FORMS");
+    const bool listOnly = forms && std::string_view(forms) == "off";
+    if (const fs::path table = list.parent_path() / "suffix.json"; !listOnly && present(table))
+        files.suffixes = table.string();
     return files;
 }
 

@@ -19,7 +19,10 @@ std::string spellDictionaryPath();
 // The files for a word list: the prebuilt index installed (under the library
 // directory, as its byte order is the machine's) or built with it
 // ($KOLMIRA_SPELL_INDEX overrides; set empty for none), or "NAME.index"
-// beside a list of another name when there is one; "frequency.tsv" beside it.
+// beside a list of another name when there is one; "frequency.tsv",
+// "english.tsv" (loanwords) and "suffix.json" (the endings of listed stems)
+// beside it. KOLMIRA_SPELL_WORD_FORMS=off leaves the endings out, so that
+// only listed words are correct.
 SpellFiles spellFilesFor(const std::string& wordList);
 
 // The guess order the service uses: $KOLMIRA_SPELL_GUESS_ORDER when it is

@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -56,20 +57,45 @@ KolmiraSpellServerDelegate::KolmiraSpellServerDelegate(const std::string& path,
 
 KolmiraSpellServerDelegate::KolmiraSpellServerDelegate(const WordListFile& list,
                                                        std::string_view displayName,
-                                                       const WordFrequencies& frequencies) {
+                                                       const WordFrequencies& frequencies,
+                                                       WordForms forms)
+    : forms_(std::move(forms)) {
     buildFrom(list, displayName, frequencies);
 }
 
+std::uint64_t spellSourceBytes(const SpellFiles& files) {
+    std::error_code error;
+    std::uint64_t bytes = std::filesystem::file_size(files.wordList, error);
+    if (error) return 0;
+    if (!files.loanwords.empty()) {
+        const auto loanwordBytes = std::filesystem::file_size(files.loanwords, error);
+        if (!error) bytes += loanwordBytes;
+    }
+    return bytes;
+}
+
+const WordForms& KolmiraSpellServerDelegate::forms() const {
+    std::call_once(formsRead_, [this] {
+        if (suffixTable_.empty()) return;
+        try {
+            forms_ = WordForms(readSuffixTable(suffixTable_));
+        } catch (const std::exception& e) {
+            logError(std::string("Kolmira SpellServer: ") + e.what() + "; listed words only");
+        }
+    });
+    return forms_;
+}
+
 KolmiraSpellServerDelegate::KolmiraSpellServerDelegate(const SpellFiles& files,
-                                                       std::string_view displayName) {
+                                                       std::string_view displayName)
+    : suffixTable_(files.suffixes) {
     if (!files.index.empty()) {
         MappedSpellIndex mapped = mapSpellIndexFile(files.index);
-        std::error_code error;
-        const auto listBytes = std::filesystem::file_size(files.wordList, error);
-        if (mapped.index && (error || mapped.wordListBytes != listBytes)) {
+        const std::uint64_t sourceBytes = spellSourceBytes(files);
+        if (mapped.index && (sourceBytes == 0 || mapped.wordListBytes != sourceBytes)) {
             mapped.index.reset();
-            mapped.error = error ? "the word list " + files.wordList + " cannot be read"
-                                 : "made from another word list than " + files.wordList;
+            mapped.error = sourceBytes == 0 ? "the word list " + files.wordList + " cannot be read"
+                                            : "made from another word list than " + files.wordList;
         }
         if (mapped.index) {
             index_ = std::move(*mapped.index);
@@ -79,8 +105,15 @@ KolmiraSpellServerDelegate::KolmiraSpellServerDelegate(const SpellFiles& files,
         logError("Kolmira SpellServer: " + files.index + ": " + mapped.error +
                  "; building from the word list");
     }
-    buildFrom(readWordListFile(files.wordList), displayName,
-              files.frequencies.empty() ? WordFrequencies{} : readWordFrequencies(files.frequencies));
+    WordListFile list = readWordListFile(files.wordList);
+    if (list.loaded && !files.loanwords.empty()) {
+        std::vector<std::string> loanwords = readLoanwords(files.loanwords);
+        list.words.insert(list.words.end(), std::make_move_iterator(loanwords.begin()),
+                          std::make_move_iterator(loanwords.end()));
+    }
+    buildFrom(
+        list, displayName,
+        files.frequencies.empty() ? WordFrequencies{} : readWordFrequencies(files.frequencies));
 }
 
 void KolmiraSpellServerDelegate::buildFrom(const WordListFile& list, std::string_view displayName,
@@ -106,8 +139,9 @@ void KolmiraSpellServerDelegate::buildFrom(const WordListFile& list, std::string
 
 bool KolmiraSpellServerDelegate::isCorrect(std::string_view word) const {
     if (!containsBengaliLetter(word)) return true;
-    if (isNfc(word)) return index_.contains(word);  // the usual case: no copy
-    return index_.contains(toNfc(word));
+    if (isNfc(word)) return index_.contains(word) || forms().accepts(word, index_);  // no copy
+    const std::string nfcWord = toNfc(word);
+    return index_.contains(nfcWord) || forms().accepts(nfcWord, index_);
 }
 
 void KolmiraSpellServerDelegate::forEachWord(
@@ -269,8 +303,13 @@ std::vector<std::string> KolmiraSpellServerDelegate::suggestions(std::string_vie
         if (a.lengthDifference != b.lengthDifference) return a.lengthDifference < b.lengthDifference;
         return a.text < b.text;
     });
+    // The list is kept in NFC, which writes ড় ঢ় য় as two characters; the
+    // input method (and most typists) write them as one.
+    const bool nuktaApart = word.find("\u09bc") != std::string_view::npos;
     std::vector<std::string> guesses;
-    for (std::size_t i = 0; i < kept.size() && i < limit; ++i) guesses.emplace_back(kept[i].text);
+    for (std::size_t i = 0; i < kept.size() && i < limit; ++i)
+        guesses.push_back(nuktaApart ? std::string(kept[i].text)
+                                     : withNuktaLettersJoined(kept[i].text));
     return guesses;
 }
 

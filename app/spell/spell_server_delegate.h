@@ -6,11 +6,14 @@
 
 #include "app/base/text_range.h"
 #include "app/spell/spell_index.h"
+#include "app/spell/word_forms.h"
 #include "app/spell/word_frequencies.h"
 #include "app/spell/word_list_file.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,14 +25,21 @@ namespace kolmira {
 // then length difference, then text.
 enum class GuessOrder { Likely, Plain };
 
-// Where the checker's words come from: the word list (the source of truth)
-// and, when there is one, the prebuilt index made from it, with the word
-// frequencies used when the index cannot be.
+// Where the checker's words come from: the word list (the source of truth),
+// the English-in-Bengali words the input method types and, when there is
+// one, the prebuilt index made from both, with the word frequencies used
+// when the index cannot be; and the endings a listed stem may take.
 struct SpellFiles {
     std::string wordList;
     std::string index;        // empty: build from the word list
     std::string frequencies;  // "word<TAB>count"; empty or missing: none
+    std::string loanwords;    // "english<TAB>bengali"; empty or missing: none
+    std::string suffixes;     // the suffix table; empty: listed words only
 };
+
+// The bytes of the files an index is made from (the word list and the
+// loanwords), which the index records to tell whether it is stale.
+std::uint64_t spellSourceBytes(const SpellFiles& files);
 
 class KolmiraSpellServerDelegate {
 public:
@@ -43,9 +53,10 @@ public:
     // list; otherwise logs why not and builds from the list.
     explicit KolmiraSpellServerDelegate(const SpellFiles& files,
                                         std::string_view displayName = "data/dictionary.json");
-    // From a list already read (tests, benchmarks).
+    // From a list already read (tests, benchmarks); `forms` empty: listed
+    // words only.
     KolmiraSpellServerDelegate(const WordListFile& list, std::string_view displayName,
-                               const WordFrequencies& frequencies = {});
+                               const WordFrequencies& frequencies = {}, WordForms forms = {});
 
     KolmiraSpellServerDelegate(const KolmiraSpellServerDelegate&) = delete;
     KolmiraSpellServerDelegate& operator=(const KolmiraSpellServerDelegate&) = delete;
@@ -56,7 +67,8 @@ public:
     TextRange findMisspelledWord(std::u16string_view text, std::size_t& wordCount,
                                  bool countOnly) const;
 
-    // At most eight guesses for a word, best first.
+    // At most eight guesses for a word, best first, with ড় ঢ় য় written as
+    // the word writes them (as one character unless it writes them as two).
     std::vector<std::string> suggestGuesses(std::string_view word,
                                             GuessOrder order = GuessOrder::Likely) const;
 
@@ -65,8 +77,9 @@ public:
     void forEachWord(std::u16string_view text,
                      const std::function<bool(TextRange range, bool misspelled)>& visit) const;
 
-    // True unless the word holds a Bengali letter and is not in the list
-    // (canonically equivalent spellings are the same word).
+    // True unless the word holds a Bengali letter and is neither in the list
+    // (canonically equivalent spellings are the same word) nor spelled right
+    // by its parts (see WordForms).
     bool isCorrect(std::string_view word) const;
 
     // Guesses within two character edits, ordered by distance, then by how
@@ -91,9 +104,15 @@ public:
 private:
     void buildFrom(const WordListFile& list, std::string_view displayName,
                    const WordFrequencies& frequencies);
+    // The endings, read on the first word the list lacks, so that start-up
+    // (ready at the first listed word) does not wait for them.
+    const WordForms& forms() const;
 
     std::string loadError_;
     SpellIndex index_;
+    std::string suffixTable_;  // read into forms_ once; empty: forms_ is as given
+    mutable std::once_flag formsRead_;
+    mutable WordForms forms_;
 };
 
 // Levenshtein distance over character ids that gives up beyond 2: returns

@@ -111,6 +111,27 @@ std::u16string toUtf16(std::string_view utf8) {
                           static_cast<std::size_t>(text.length()));
 }
 
+std::string withNuktaLettersJoined(std::string_view utf8) {
+    static constexpr std::string_view nukta = "\u09bc";
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t from = 0;
+    for (std::size_t at = utf8.find(nukta); at != std::string_view::npos;
+         at = utf8.find(nukta, at + 1)) {
+        const std::string_view before = at >= 3 ? utf8.substr(at - 3, 3) : std::string_view();
+        const char* joined = before == "\u09a1"   ? "\u09dc"
+                             : before == "\u09a2" ? "\u09dd"
+                             : before == "\u09af" ? "\u09df"
+                                                  : nullptr;
+        if (!joined || at - 3 < from) continue;
+        out.append(utf8.substr(from, at - 3 - from));
+        out.append(joined);
+        from = at + nukta.size();
+    }
+    out.append(utf8.substr(from));
+    return out;
+}
+
 bool containsBengaliLetter(std::string_view utf8) {
     // U+0980..U+09FF is E0 A6 80..E0 A7 BF in UTF-8; E0 only ever leads.
     const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());

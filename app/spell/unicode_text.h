@@ -22,6 +22,11 @@ std::string toUtf8(std::u16string_view utf16);
 // UTF-8 to UTF-16; ill-formed sequences become U+FFFD.
 std::u16string toUtf16(std::string_view utf8);
 
+// The text with ড় ঢ় য় written as one character each (U+09DC, U+09DD,
+// U+09DF) where it writes them as a consonant and a nukta; NFC does the
+// opposite, as those three never compose.
+std::string withNuktaLettersJoined(std::string_view utf8);
+
 // True when the text holds a letter or a mark of the Bengali block
 // (U+0980 to U+09FF). Digits, currency and other signs of the block do not
 // make a word Bengali: a number is not a spelling.

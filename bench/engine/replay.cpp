@@ -5,10 +5,11 @@
 // committed at each space), and prints per-key latency, context creation
 // times, peak resident memory and the size of the embedded automata.
 //
-//   keystroke_replay [--casual] CORPUS [MORE_CORPORA...]
+//   keystroke_replay [--casual] [--model FILE] CORPUS [MORE_CORPORA...]
 //
 // --casual turns casual typing on (chat spellings, word frequencies and the
-// counting of committed words).
+// counting of committed words); --model adds the spelling model read from
+// FILE (and implies --casual).
 #include "bench/engine/phonetic_config.h"
 #include "engine/include/zorel.h"
 #include "engine/search/fst.h"
@@ -122,12 +123,15 @@ std::vector<double> replay(ZorelContext* context, const std::string& path, std::
 int main(int argc, char** argv) {
     std::vector<std::string> corpora;
     bool casual = false;
+    std::string model;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--casual") casual = true;
+        else if (std::string(argv[i]) == "--model" && i + 1 < argc)
+            model = argv[++i], casual = true;
         else corpora.emplace_back(argv[i]);
     }
     if (corpora.empty()) {
-        std::cerr << "usage: keystroke_replay [--casual] CORPUS [MORE_CORPORA...]\n";
+        std::cerr << "usage: keystroke_replay [--casual] [--model FILE] CORPUS [MORE_CORPORA...]\n";
         return 2;
     }
     // A fresh user directory, so that no earlier choices colour the figures.
@@ -137,7 +141,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     ZorelConfig* config = make_phonetic_config(user_dir, casual);
-    std::printf("casual typing %s\n", casual ? "on" : "off");
+    if (!model.empty()) {
+        zorel_config_set_spelling_model(config, true);
+        zorel_config_set_spelling_model_file(config, model.c_str());
+    }
+    std::printf("casual typing %s%s\n", casual ? "on" : "off",
+                model.empty() ? "" : ", spelling model");
     long rss_before = peak_rss_kib();
 
     // Cold: the first context and its first key open the word list, the block

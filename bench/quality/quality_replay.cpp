@@ -4,8 +4,10 @@
 // often the intended Bengali word is the highlighted candidate ("first") and
 // on the first page of nine, weighted by words.
 //
-//   quality_replay [--misses N] FILE...
+//   quality_replay [--misses N] [--model FILE] FILE...
 //
+// With --model, a third run types with casual typing and the spelling model
+// read from FILE.
 // A file whose lines have two tab-separated fields is chat text
 // ("roman<TAB>bengali", tokens aligned by white space); three fields are
 // single words with a kind ("roman<TAB>bengali<TAB>kind"). A Bengali token
@@ -94,7 +96,10 @@ std::vector<Case> read_cases(const std::string& path) {
                       << " Bengali tokens; line skipped\n";
             continue;
         }
-        const std::string set = fields.size() >= 3 ? stem + "/" + fields[2] : stem;
+        // A number in the third field is a lexicon's count of attestations.
+        const bool kind =
+            fields.size() >= 3 && fields[2].find_first_not_of("0123456789") != std::string::npos;
+        const std::string set = kind ? stem + "/" + fields[2] : stem;
         for (std::size_t i = 0; i < roman.size(); ++i) {
             Case c{strip_roman(roman[i]), {}, set};
             for (const std::string& alternative : split(bengali[i], '|')) c.accepted.push_back(strip_bengali(alternative));
@@ -136,13 +141,18 @@ std::vector<std::string> type_word(ZorelContext* context, const std::string& rom
     return list;
 }
 
-std::map<std::string, Tally> run(const std::vector<Case>& cases, bool casual, std::size_t show_misses) {
+std::map<std::string, Tally> run(const std::vector<Case>& cases, bool casual,
+                                 const std::string& model, std::size_t show_misses) {
     std::string user_dir = (std::filesystem::temp_directory_path() / "kolmira-quality-XXXXXX").string();
     if (mkdtemp(user_dir.data()) == nullptr) {
         std::perror("mkdtemp");
         std::exit(1);
     }
     ZorelConfig* config = make_phonetic_config(user_dir, casual);
+    if (!model.empty()) {
+        zorel_config_set_spelling_model(config, true);
+        zorel_config_set_spelling_model_file(config, model.c_str());
+    }
     ZorelContext* context = zorel_context_new_with_config(config);
 
     std::map<std::string, Tally> tallies;
@@ -161,8 +171,11 @@ std::map<std::string, Tally> run(const std::vector<Case>& cases, bool casual, st
         }
         if (at != highlighted && shown < show_misses) {
             ++shown;
-            std::printf("  miss (casual %s, %s) %s -> want %s, got", casual ? "on" : "off", c.set.c_str(), c.roman.c_str(),
-                        c.accepted.front().c_str());
+            std::printf("  miss (casual %s, %s) %s -> want %s, got",
+                        !casual         ? "off"
+                        : model.empty() ? "on"
+                                        : "model",
+                        c.set.c_str(), c.roman.c_str(), c.accepted.front().c_str());
             for (std::size_t i = 0; i < std::min<std::size_t>(list.size(), 5); ++i)
                 std::printf(" %s", list[i].c_str());
             std::printf(at < list.size() ? " (at %zu)\n" : " (absent)\n", at);
@@ -181,7 +194,12 @@ double percent(std::size_t part, std::size_t whole) { return whole ? 100.0 * par
 int main(int argc, char** argv) {
     std::vector<Case> cases;
     std::size_t misses = 0;
+    std::string model;
     for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--model" && i + 1 < argc) {
+            model = argv[++i];
+            continue;
+        }
         if (std::string(argv[i]) == "--misses" && i + 1 < argc) {
             misses = std::strtoul(argv[++i], nullptr, 10);
             continue;
@@ -190,18 +208,25 @@ int main(int argc, char** argv) {
         cases.insert(cases.end(), more.begin(), more.end());
     }
     if (cases.empty()) {
-        std::cerr << "usage: quality_replay [--misses N] FILE...\n";
+        std::cerr << "usage: quality_replay [--misses N] [--model FILE] FILE...\n";
         return 2;
     }
-    const auto off = run(cases, false, misses);
-    const auto on = run(cases, true, misses);
-    std::printf("%-22s %7s  %-15s  %-15s\n", "set", "words", "casual off", "casual on");
-    std::printf("%-22s %7s  %6s %8s  %6s %8s\n", "", "", "first", "page", "first", "page");
+    const auto off = run(cases, false, {}, misses);
+    const auto on = run(cases, true, {}, misses);
+    const auto with_model = model.empty() ? on : run(cases, true, model, misses);
+    std::printf("%-22s %7s  %-15s  %-15s%s\n", "set", "words", "casual off", "casual on",
+                model.empty() ? "" : "  model");
+    std::printf("%-22s %7s  %6s %8s  %6s %8s%s\n", "", "", "first", "page", "first", "page",
+                model.empty() ? "" : "  first     page");
     for (const auto& [set, t] : off) {
         const Tally& o = on.at(set);
-        std::printf("%-22s %7zu  %5.1f%% %7.1f%%  %5.1f%% %7.1f%%\n", set.c_str(), t.words,
+        const Tally& m = with_model.at(set);
+        std::printf("%-22s %7zu  %5.1f%% %7.1f%%  %5.1f%% %7.1f%%", set.c_str(), t.words,
                     percent(t.first, t.words), percent(t.page, t.words), percent(o.first, o.words),
                     percent(o.page, o.words));
+        if (!model.empty())
+            std::printf("  %5.1f%% %7.1f%%", percent(m.first, m.words), percent(m.page, m.words));
+        std::printf("\n");
     }
     return 0;
 }

@@ -189,9 +189,12 @@ std::string makeSlip(const std::string& word, std::mt19937_64& random) {
 }
 
 // Words drawn as often as they are used (the index's frequencies), each with
-// one common slip that does not make another listed word.
+// one common slip that does not make another listed word. `accepted` counts
+// the slips left out because the checker takes them for an inflected word
+// (a slip it fails to flag).
 std::vector<Misspelling> makeUsageSlips(const kolmira::KolmiraSpellServerDelegate& checker,
-                                        std::size_t count, std::mt19937_64& random) {
+                                        std::size_t count, std::mt19937_64& random,
+                                        std::size_t& accepted) {
     const auto& index = checker.index();
     std::vector<double> weights(index.wordCount());
     for (kolmira::WordId id = 0; id < index.wordCount(); ++id) weights[id] = index.frequency(id);
@@ -200,7 +203,13 @@ std::vector<Misspelling> makeUsageSlips(const kolmira::KolmiraSpellServerDelegat
     for (std::size_t tries = 0; result.size() < count && tries < count * 50; ++tries) {
         const std::string intended(index.text(static_cast<kolmira::WordId>(pick(random))));
         const std::string wrong = kolmira::toNfc(makeSlip(intended, random));
-        if (wrong.empty() || checker.isCorrect(wrong)) continue;
+        if (wrong.empty() || index.contains(wrong)) continue;
+        if (checker.isCorrect(wrong)) {
+            ++accepted;
+            if (std::getenv("SPELL_REPLAY_SHOW_MISSES"))
+                std::fprintf(stderr, "slip accepted: %s -> %s\n", wrong.c_str(), intended.c_str());
+            continue;
+        }
         result.push_back({wrong, intended, 's'});
     }
     return result;
@@ -267,8 +276,10 @@ void printHunspellRecall(const char* name, Hunspell& hunspell, const std::vector
     const std::size_t n = std::min(limit, set.size());
     std::size_t in8 = 0;
     std::size_t first = 0;
+    std::size_t flagged = 0;
     std::vector<double> us;
     for (std::size_t i = 0; i < n; ++i) {
+        flagged += hunspell.spell(set[i].wrong) ? 0 : 1;
         const auto start = Clock::now();
         const auto guesses = hunspell.suggest(set[i].wrong);
         us.push_back(microseconds(Clock::now() - start));
@@ -281,8 +292,12 @@ void printHunspellRecall(const char* name, Hunspell& hunspell, const std::vector
         }
     }
     if (n > 0)
-        std::printf("  %s (first %zu): %.1f %% among its first 8, first %.1f %% (suggest median %.0f us)\n", name,
-                    n, 100.0 * in8 / n, 100.0 * first / n, percentiles(us).median);
+        std::printf(
+            "  %s (first %zu): flagged %.1f %%; %.1f %% among its first 8, first %.1f %% (suggest "
+            "median "
+            "%.0f us)\n",
+            name, n, 100.0 * flagged / n, 100.0 * in8 / n, 100.0 * first / n,
+            percentiles(us).median);
 }
 
 struct PerWord {
@@ -346,7 +361,11 @@ int main(int argc, char** argv) {
 
     // Load: the mapped index (the first map gives the memory figure, three
     // the time), then the build from the list that is the fallback.
-    const kolmira::SpellFiles mappedFiles{options.dictionary, options.index, {}};
+    const kolmira::SpellFiles mappedFiles = [&] {
+        auto files = kolmira::spellFilesFor(options.dictionary);
+        files.index = options.index;
+        return files;
+    }();
     const kolmira::SpellFiles listFiles = [&] {
         auto files = kolmira::spellFilesFor(options.dictionary);
         files.index.clear();
@@ -386,7 +405,8 @@ int main(int argc, char** argv) {
     std::uniform_int_distribution<std::size_t> pickWord(0, index.wordCount() - 1);
     while (correct.size() < options.correct) correct.emplace_back(index.text(pickWord(random)));
     const auto misspellings = makeMisspellings(*checker, options.misspellings, options.minCharacters, false, random);
-    const auto usage = makeUsageSlips(*checker, options.misspellings, random);
+    std::size_t usageSlipsAccepted = 0;
+    const auto usage = makeUsageSlips(*checker, options.misspellings, random, usageSlipsAccepted);
     const auto usedEdits = makeMisspellings(*checker, options.misspellings, options.minCharacters, true, random);
     std::size_t realLeftOut = 0;
     const auto real = readReal(options.real, *checker, realLeftOut);
@@ -405,6 +425,9 @@ int main(int argc, char** argv) {
                 "%zu insertions, %zu substitutions of a character)\n",
                 misspellings.size(), options.minCharacters, kinds[0], kinds[1], kinds[2]);
     printRecall("random edits", *checker, misspellings);
+    std::printf(
+        "  usage slips that are no listed word: %.2f %% flagged (%zu taken for inflected words)\n",
+        100.0 * usage.size() / (usage.size() + usageSlipsAccepted), usageSlipsAccepted);
     printRecall("usage slips", *checker, usage);
     printRecall("random edits of words drawn by use", *checker, usedEdits);
     printRecall("hand-written", *checker, real);

@@ -281,9 +281,15 @@ inline constexpr std::array<ClusterEntry, 260> CLUSTERS_UNSORTED{{
     {"ড়্গ", "\u00FF"},
 }};
 
+// The classic algorithms rather than std::ranges, which the WebAssembly
+// build's standard library lacks.
+constexpr bool by_cluster(const ClusterEntry& a, const ClusterEntry& b) {
+    return a.cluster < b.cluster;
+}
+
 constexpr auto sorted_clusters() {
     auto table = CLUSTERS_UNSORTED;
-    std::ranges::sort(table, {}, &ClusterEntry::cluster);
+    std::sort(table.begin(), table.end(), by_cluster);
     return table;
 }
 
@@ -291,12 +297,17 @@ constexpr auto sorted_clusters() {
 
 inline constexpr auto CLUSTERS = detail::sorted_clusters();
 
-static_assert(std::ranges::adjacent_find(CLUSTERS, {}, &ClusterEntry::cluster) == CLUSTERS.end(),
+static_assert(std::adjacent_find(CLUSTERS.begin(), CLUSTERS.end(),
+                                 [](const ClusterEntry& a, const ClusterEntry& b) {
+                                     return a.cluster == b.cluster;
+                                 }) == CLUSTERS.end(),
               "every cluster appears once");
 
 // The Bijoy text of `cluster`, or nothing when the fonts have no glyph for it.
 constexpr std::optional<std::string_view> lookup_cluster(std::string_view cluster) {
-    const auto* it = std::ranges::lower_bound(CLUSTERS, cluster, {}, &ClusterEntry::cluster);
+    const auto* it = std::lower_bound(
+        CLUSTERS.begin(), CLUSTERS.end(), cluster,
+        [](const ClusterEntry& entry, std::string_view key) { return entry.cluster < key; });
     if (it == CLUSTERS.end() || it->cluster != cluster) return std::nullopt;
     return it->bijoy;
 }

@@ -18,7 +18,7 @@ bool is_continuation(char byte) {
 
 template <std::size_t N>
 bool contains(const std::array<std::string_view, N>& set, std::string_view text) {
-    return std::ranges::find(set, text) != set.end();
+    return std::find(set.begin(), set.end(), text) != set.end();
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ constexpr int kPerEdit = 10;      // one letter off the plain conversion
 constexpr int kPerChatStep = 16;  // one chat spelling or left-out vowel
 constexpr int kVouched = 32;      // the English or the autocorrect table says so
 constexpr int kNoWord = 1000;      // below every real word
+// A spelling the model found likely, though no list holds it.
+constexpr int kGuessedNoWord = 40;
 // Words that fit worse than this stand after the plain conversion.
 constexpr int kConversion = 80;
 constexpr int kCommittedOnce = 12;
@@ -34,12 +36,18 @@ bool is_word(std::string_view text) { return builtin_words().contains(text); }
 }  // namespace
 
 int casual_score(std::string_view word, std::string_view phonetic, std::uint8_t cost, bool vouched,
-                 const LearnedWords* learned) {
+                 const LearnedWords* learned, std::optional<int> fit, bool guessed) {
     const int level = WordFrequency::builtin().level(word);
-    int score = kPerEdit * static_cast<int>(std::min<std::size_t>(levenshtein_distance(word, phonetic), 20)) +
-                kPerChatStep * cost - level;
+    const int hand_set = kPerEdit * static_cast<int>(std::min<std::size_t>(
+                                        levenshtein_distance(word, phonetic), 20)) +
+                         kPerChatStep * cost;
+    // The learned fit knows careful romanisation, the hand-set costs know
+    // chat spellings: measured on the development sets, their mean ranks
+    // better than either alone, or than the better of the two.
+    int score = (fit ? (*fit + hand_set) / 2 : hand_set) - level;
     if (vouched) score -= kVouched;
-    else if (level == 0 && !is_word(word)) score += kNoWord;
+    else if (level == 0 && !is_word(word))
+        score += guessed ? kGuessedNoWord : kNoWord;
     if (learned != nullptr) {
         const std::uint32_t times = learned->count(word);
         if (times == 1) score -= kCommittedOnce;
@@ -65,6 +73,10 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
         return full;
     };
 
+    auto fit_of = [&](std::string_view text) {
+        return input.fit != nullptr ? input.fit->cost(text) : std::nullopt;
+    };
+
     std::vector<Entry> words;
     std::vector<Rank> emoji, trailing;
     std::optional<Rank> conversion;
@@ -73,8 +85,10 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
         switch (rank.kind()) {
             case RankKind::Leading:
             case RankKind::Scored: {
-                const int score = casual_score(bare(rank.text()), input.phonetic, 0,
-                                               rank.kind() == RankKind::Leading, input.learned);
+                const std::string_view text = bare(rank.text());
+                const int score =
+                    casual_score(text, input.phonetic, 0, rank.kind() == RankKind::Leading,
+                                 input.learned, fit_of(text));
                 words.push_back({std::move(rank), score});
                 break;
             }
@@ -89,7 +103,8 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
     }
     // A conversion the frequency table knows is a word like the others.
     if (conversion && WordFrequency::builtin().level(bare(conversion->text())) > 0) {
-        const int score = casual_score(bare(conversion->text()), input.phonetic, 0, false, input.learned);
+        const int score = casual_score(bare(conversion->text()), input.phonetic, 0, false,
+                                       input.learned, fit_of(bare(conversion->text())));
         words.push_back({Rank::scored(std::move(conversion->text()), 0), score});
         conversion.reset();
     }
@@ -97,8 +112,9 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
     for (std::size_t i = 0; i < words.size(); ++i) at.emplace(words[i].rank.text(), i);
 
     for (CasualCandidate& candidate : extra) {
-        const int score = casual_score(candidate.text, input.phonetic, candidate.cost, candidate.vouched,
-                                       input.learned);
+        const int score =
+            casual_score(candidate.text, input.phonetic, candidate.cost, candidate.vouched,
+                         input.learned, fit_of(candidate.text), candidate.guessed);
         std::string full = wrapped(candidate.text);
         if (auto found = at.find(full); found != at.end()) {
             int& kept = words[found->second].score;

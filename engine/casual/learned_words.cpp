@@ -52,17 +52,18 @@ std::uint32_t LearnedWords::count(std::string_view word) const {
     return it == table_->table().end() ? 0 : parse_count(it->second);
 }
 
-void LearnedWords::record(std::string_view word, const std::string& path) {
-    if (word.empty()) return;
+bool LearnedWords::record(std::string_view word, const std::string& path) {
+    if (word.empty()) return true;
     load(path);
     const std::string key(word);
     // Counted under the table's lock, after what others counted is taken in.
     // A failed write (missing or read-only directory) keeps the count in
     // memory; typing goes on.
-    table_->update(key, [](const std::string* current) {
+    const bool saved = table_->update(key, [](const std::string* current) {
         return std::to_string(std::min(current ? parse_count(*current) + 1 : 1, MAX_COUNT));
     });
     if (table_->table().size() > MAX_WORDS) table_->compact([&](StringMap& table) { prune(table, key); });
+    return saved;
 }
 
 }  // namespace zorel

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,13 @@ public:
     // Reads `path` once; later calls with the same path do nothing.
     void load(const std::string& path);
     std::uint32_t count(std::string_view word) const;
-    // Counts one more commit of `word` in the table at `path`.
-    void record(std::string_view word, const std::string& path);
+    // Counts one more commit of `word` in the table at `path`. False when
+    // the count could not be saved (it is kept in memory): problem() says
+    // why.
+    bool record(std::string_view word, const std::string& path);
+    // Why the files could not be written or were refused at loading; nothing
+    // after a successful write.
+    std::optional<FileProblem> problem() const { return table_ ? table_->problem() : std::nullopt; }
 
     // The most words kept: past it the least used are dropped (from the
     // files too), down to nine tenths of it.

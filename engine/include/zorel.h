@@ -40,6 +40,9 @@ ZOREL_API uint16_t tenvo_keycode_for_char(uint32_t c);
 /* Configuration. */
 ZOREL_API ZorelConfig* zorel_config_new(void);
 ZOREL_API void zorel_config_free(ZorelConfig* config);
+/* The path setters store a path that names an existing file or directory
+ * and return true; a missing path, or one that is not valid UTF-8, is
+ * refused: false, and the configuration keeps its previous path. */
 ZOREL_API bool zorel_config_set_layout_file(ZorelConfig* config, const char* path);
 ZOREL_API bool zorel_config_set_database_dir(ZorelConfig* config, const char* path);
 ZOREL_API bool zorel_config_set_user_dir(ZorelConfig* config, const char* path);
@@ -58,6 +61,16 @@ ZOREL_API void zorel_config_set_smart_quote(ZorelConfig* config, bool on);
  * spellings and English words, ranked by fit, word frequency and what this
  * user has committed before (counted in the user directory). */
 ZOREL_API void zorel_config_set_casual_typing(ZorelConfig* config, bool on);
+/* The learned spelling model (default off; acts only with casual typing on):
+ * how well the typed letters fit each candidate comes from the model, and
+ * the likeliest Bengali spellings of the typed word join the candidates even
+ * when no word list holds them. The model is read from the file given by
+ * zorel_config_set_spelling_model_file (the path is copied; the file is
+ * mapped read-only once per process and shared by every context). A missing,
+ * truncated, corrupt or foreign file is reported once on standard error and
+ * typing goes on as with the model off. */
+ZOREL_API void zorel_config_set_spelling_model(ZorelConfig* config, bool on);
+ZOREL_API bool zorel_config_set_spelling_model_file(ZorelConfig* config, const char* path);
 
 /* Context. */
 ZOREL_API ZorelContext* zorel_context_new_with_config(const ZorelConfig* config);
@@ -69,9 +82,11 @@ ZOREL_API ZorelSuggestion* zorel_context_backspace_event(ZorelContext* context, 
 ZOREL_API void zorel_context_candidate_committed(ZorelContext* context, size_t index);
 ZOREL_API bool zorel_context_ongoing_input_session(ZorelContext* context);
 ZOREL_API void zorel_context_finish_input_session(ZorelContext* context);
-/* Why the last write of a user file (the remembered choices) failed: its
- * path and the system's reason, or null when it succeeded or none was due.
- * Free with zorel_string_free. */
+/* Why the last write of a user file (the remembered choices, or the words
+ * counted with casual typing) failed, or why one was refused when it was
+ * read (a symbolic link, a FIFO): "<the system's reason>: <path>", the reason
+ * first so that a narrow status line still shows it; null when the last
+ * write succeeded or none was due. Free with zorel_string_free. */
 ZOREL_API char* zorel_context_last_save_error(ZorelContext* context);
 
 /* Suggestion. */
@@ -84,6 +99,18 @@ ZOREL_API char* zorel_suggestion_get_auxiliary_text(const ZorelSuggestion* sugge
 ZOREL_API size_t zorel_suggestion_previously_selected_index(const ZorelSuggestion* suggestion);
 ZOREL_API char* zorel_suggestion_get_lonely_suggestion(const ZorelSuggestion* suggestion);
 ZOREL_API char* zorel_suggestion_get_pre_edit_text(const ZorelSuggestion* suggestion, size_t index);
+
+/* Whole texts, converted word by word as typing each word gives it, the
+ * white space between words kept; no user file is read. `flags` combine the
+ * ZOREL_CONVERT_* values. Free the result with zorel_string_free. */
+#define ZOREL_CONVERT_CASUAL ((uint32_t)1)          /* casual typing's first candidate */
+#define ZOREL_CONVERT_STRAIGHT_QUOTES ((uint32_t)2) /* keep quotes straight */
+#define ZOREL_CONVERT_RAW ((uint32_t)4)             /* the text as one piece */
+ZOREL_API char* zorel_convert_text(const char* text, uint32_t flags);
+
+/* Spelling: whether `word` (Bengali, UTF-8) is one of the built-in word
+ * list's words. */
+ZOREL_API bool zorel_word_is_known(const char* word);
 
 /* Strings. */
 ZOREL_API void zorel_string_free(char* string);

@@ -4,8 +4,10 @@
 #include "engine/bengali.h"
 #include "engine/casual/casual_search.h"
 #include "engine/casual/word_frequency.h"
-#include "engine/utf8.h"
+#include "engine/model/spelling_fit.h"
 #include "engine/punctuation.h"
+#include "engine/search/fst.h"
+#include "engine/utf8.h"
 
 #include <algorithm>
 
@@ -27,6 +29,11 @@ std::vector<std::size_t> boundaries(std::string_view text) {
 constexpr std::size_t kCasualCacheSize = 512;
 // Longer Roman words are no words: they keep the scheme's list.
 constexpr std::size_t kCasualLongest = 30;
+// The spelling model reads words up to this long; longer ones keep the
+// casual ranking without it.
+constexpr std::size_t kModelLongest = 24;
+// Listed beginnings joined with each known suffix the word ends in.
+constexpr std::size_t kStemsPerSuffix = 2;
 
 }  // namespace
 
@@ -138,16 +145,59 @@ const std::vector<CasualCandidate>& CandidateBuilder::casual_extra(const std::st
     return casual_cache_.emplace(lowered, std::move(extra)).first->second;
 }
 
+SpellingDecoder* CandidateBuilder::spelling_decoder(const Config& config) {
+    if (!config.get_spelling_model() || config.get_spelling_model_file().empty()) return nullptr;
+    if (!decoder_ || model_file_ != config.get_spelling_model_file()) {
+        decoder_.reset();
+        model_file_ = config.get_spelling_model_file();
+        if (auto model = SpellingModel::open_shared(model_file_))
+            decoder_.emplace(std::move(model));
+    }
+    return decoder_ ? &*decoder_ : nullptr;
+}
+
+void CandidateBuilder::add_guesses(const std::string& lowered, const Data& data,
+                                   SpellingDecoder& decoder,
+                                   std::vector<CasualCandidate>& extra) const {
+    for (const SpellingGuess& guess : decoder.guesses(lowered))
+        extra.push_back({guess.text, 0, false, true});
+    // A listed beginning and a known suffix: the beginning's readings come
+    // from the beams the word's own search already made.
+    for (std::size_t cut = 2; cut + 1 < lowered.size(); ++cut) {
+        if (lowered.size() - cut > data.longest_suffix()) continue;
+        const auto suffix = data.find_suffix(std::string_view(lowered).substr(cut));
+        if (!suffix) continue;
+        std::size_t joined = 0;
+        for (const SpellingGuess& stem : decoder.guesses_of_beginning(cut)) {
+            if (!builtin_words().contains(stem.text)) continue;
+            extra.push_back({suffix_join(stem.text, *suffix), 0, false, true});
+            if (++joined == kStemsPerSuffix) break;
+        }
+    }
+}
+
 void CandidateBuilder::order_casually(std::string_view word, const std::string& preceding,
-                                        const std::string& trailing, const Data& data,
-                                        const LearnedWords* learned) {
+                                      const std::string& trailing, const Data& data,
+                                      const LearnedWords* learned, SpellingDecoder* decoder) {
     std::string lowered(word);
     for (char& c : lowered)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     const std::string phonetic = parser_.convert(lowered);
     const std::string conversion = preceding + pbuffer_ + trailing;
     CasualInput input{preceding, trailing, phonetic, conversion, learned};
-    zorel::order_casually(ranked_, casual_extra(lowered, data), input);
+    if (decoder == nullptr || lowered.size() > kModelLongest) {
+        zorel::order_casually(ranked_, casual_extra(lowered, data), input);
+        return;
+    }
+    std::vector<CasualCandidate> extra = casual_extra(lowered, data);
+    add_guesses(lowered, data, *decoder, extra);
+    float best = 0;
+    for (const SpellingGuess& guess : decoder->guesses(lowered))
+        best = &guess == &decoder->guesses(lowered).front() ? guess.joint
+                                                            : std::max(best, guess.joint);
+    SpellingFit fit(*decoder, lowered, best);
+    input.fit = &fit;
+    zorel::order_casually(ranked_, std::move(extra), input);
 }
 
 CandidateBuilder::Result CandidateBuilder::suggest(std::string_view input, const Data& data,
@@ -230,7 +280,7 @@ CandidateBuilder::Result CandidateBuilder::suggest(std::string_view input, const
                         word.size() <= kCasualLongest && std::all_of(word.begin(), word.end(), [](char c) {
                             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
                         });
-    if (casual) order_casually(word, preceding, trailing, data, learned);
+    if (casual) order_casually(word, preceding, trailing, data, learned, spelling_decoder(config));
 
     // Without an earlier choice the first candidate is highlighted (the bare
     // punctuation of an emoticon must not pass for one).

@@ -6,12 +6,15 @@
 #include "engine/casual/casual_ranking.h"
 #include "engine/config.h"
 #include "engine/data.h"
+#include "engine/model/spelling_decoder.h"
 #include "engine/parser/parser.h"
 #include "engine/search/word_search.h"
 #include "engine/string_map.h"
 #include "engine/suggestion.h"
 
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -77,8 +80,16 @@ private:
     // Casual typing: what the wider search, the English table and the
     // lower-cased word add, and the reordered list.
     const std::vector<CasualCandidate>& casual_extra(const std::string& lowered, const Data& data);
-    void order_casually(std::string_view word, const std::string& preceding, const std::string& trailing,
-                        const Data& data, const LearnedWords* learned);
+    void order_casually(std::string_view word, const std::string& preceding,
+                        const std::string& trailing, const Data& data, const LearnedWords* learned,
+                        SpellingDecoder* decoder);
+    // The spelling model's decoder when the configuration asks for one and
+    // its file is sound; null otherwise.
+    SpellingDecoder* spelling_decoder(const Config& config);
+    // What the model adds: its likeliest spellings of the word, and listed
+    // beginnings of it joined with a known suffix.
+    void add_guesses(const std::string& lowered, const Data& data, SpellingDecoder& decoder,
+                     std::vector<CasualCandidate>& extra) const;
     std::string earlier_choice(std::string_view word, const Data& data, StringMap& selections) const;
 
     std::vector<Rank> ranked_;
@@ -93,6 +104,8 @@ private:
     const Parser& parser_;
     // Lower-cased Roman word to its casual candidates; emptied when large.
     std::unordered_map<std::string, std::vector<CasualCandidate>, StringHash, std::equal_to<>> casual_cache_;
+    std::string model_file_;  // the file decoder_ reads
+    std::optional<SpellingDecoder> decoder_;
 };
 
 }  // namespace zorel

@@ -17,11 +17,28 @@
 // the entries of the last few seconds (the kernel's write-back delay); a
 // compaction fsyncs the new table before renaming it into place.
 //
-// Compaction rewrites PATH whole (temporary file, fsync, rename) and empties
-// the journal. It happens when the journal outgrows COMPACT_MIN_BYTES and
-// half the table's size (so its cost per entry stays constant), when PATH is
-// missing or unreadable (kept aside first), and when the table is closed
-// after recording something. Its owner may prune entries at a compaction.
+// Compaction rewrites PATH whole (temporary file PATH.tmp-XXXXXX, fsync,
+// rename) and empties the journal, once every line of it has been taken in.
+// It happens when the journal outgrows COMPACT_MIN_BYTES and half the table's
+// size (so its cost per entry stays constant), when PATH is missing or
+// unreadable (kept aside first), and when the table is closed after recording
+// something. Its owner may prune entries at a compaction. Temporary files
+// left by a compaction cut short are removed when the table is loaded.
+//
+// Hostile or odd files: none of the three is opened through a symbolic link
+// or when it is not a regular file (a FIFO would block); such a table file is
+// kept aside like a malformed one, and such a journal or lock file stops
+// writes (the problem names it). Journal lines longer than MAX_LINE_BYTES are
+// skipped.
+//
+// Size: the table holds at most MAX_TABLE_BYTES (each entry counted at its
+// written size plus ENTRY_OVERHEAD, about what it costs in memory), so that
+// its file always loads (MAX_TABLE_BYTES is below MAX_USER_FILE_SIZE) and
+// memory stays bounded however large the journal grew. Loading reads the
+// journal from its end back, newest entry first, and the table file last:
+// what does not fit any more is the oldest and is left out (and so leaves
+// the files at the next compaction). A compaction prunes what grew past it
+// since, sparing the entry recorded last.
 #pragma once
 
 #include "engine/phonetic/user_files.h"
@@ -38,9 +55,15 @@ namespace zorel {
 class JournaledTable {
 public:
     static constexpr std::uint64_t COMPACT_MIN_BYTES = 256u << 10;
+    static constexpr std::uint64_t MAX_TABLE_BYTES = 32u << 20;
+    static constexpr std::uint64_t ENTRY_OVERHEAD = 64;
+    static constexpr std::size_t MAX_LINE_BYTES = 64u << 10;
+    static_assert(MAX_TABLE_BYTES < MAX_USER_FILE_SIZE);
 
-    // Reads nothing yet; `compact_min_bytes` is for tests of compaction.
-    explicit JournaledTable(std::string path, std::uint64_t compact_min_bytes = COMPACT_MIN_BYTES);
+    // Reads nothing yet; `compact_min_bytes` and `max_table_bytes` are for
+    // tests of compaction and of the size limit.
+    explicit JournaledTable(std::string path, std::uint64_t compact_min_bytes = COMPACT_MIN_BYTES,
+                            std::uint64_t max_table_bytes = MAX_TABLE_BYTES);
     // Compacts when this instance recorded anything.
     ~JournaledTable();
     JournaledTable(const JournaledTable&) = delete;
@@ -67,6 +90,10 @@ public:
     // leave the files too.
     bool compact(const std::function<void(StringMap&)>& prune = nullptr);
 
+    // Why the last write failed, or why a file was refused at loading (a
+    // link, a FIFO); nothing after a successful write.
+    const std::optional<FileProblem>& problem() const { return problem_; }
+
     // For a table whose compactions prune: when another process rewrote the
     // table, what it holds replaces ours, so that what it dropped does not
     // come back from our memory. (By default entries only we hold stay.)
@@ -84,25 +111,36 @@ private:
     // Reads the table file and the whole journal into a fresh map; entries
     // only we hold are kept. Call with the lock held.
     LoadedTable::Status reload();
-    // Takes in the journal lines after `journal_offset_`, or reloads when
-    // the table file was replaced. Call with the lock held; false when the
-    // journal could not be read.
+    // Reads the table file's entries that the journal did not give, while
+    // the size limit lasts.
+    LoadedTable::Status read_base(StringMap& fresh);
+    // Takes in the journal lines after `journal_offset_` up to the journal's
+    // end, or reloads when the table file was replaced. Call with the lock
+    // held; false when the journal could not be read to its end.
     bool catch_up();
-    // Applies the complete journal lines of `text`; returns bytes used.
-    std::size_t apply_journal(std::string_view text);
     bool compact_locked();
+    // Drops entries (the last recorded spared) until the table fits
+    // MAX_TABLE_BYTES.
+    void fit_to_size_limit();
+    bool fail(const std::string& path, std::string reason);
 
     std::string path_;
     std::string journal_path_;
     std::string lock_path_;
     std::uint64_t compact_min_bytes_;
+    std::uint64_t max_table_bytes_;
     StringMap table_;
     // The table file as we last read or wrote it, and how far into the
     // journal we have read.
     std::optional<FileIdentity> base_identity_;
     std::uint64_t base_size_ = 0;
     std::uint64_t journal_offset_ = 0;
+    // Every journal line before `journal_offset_` was read; until then (a
+    // read failed) the journal is not emptied.
+    bool journal_read_ = true;
     bool base_bad_ = false;  // unreadable or malformed: to be kept aside
+    std::optional<std::string> last_key_;  // recorded last: spared by the size limit
+    std::optional<FileProblem> problem_;
     bool recorded_ = false;
     bool keep_own_on_reload_ = true;
 };

@@ -4,12 +4,14 @@
 #include "engine/utf8.h"
 #include "engine/punctuation.h"
 
-#include <cerrno>
-#include <cstring>
 #include <string_view>
 
 namespace zorel {
 namespace {
+
+// A problem as the front end tells it: the system's reason first, so that a
+// narrow status line still shows it.
+std::string described(const FileProblem& problem) { return problem.reason + ": " + problem.path; }
 
 // Typing one of these keeps the candidate the caller had highlighted: they
 // end a word rather than change it.
@@ -36,6 +38,8 @@ PhoneticMethod::PhoneticMethod() : selections_(std::make_unique<JournaledTable>(
 PhoneticMethod::PhoneticMethod(const Config& config) : PhoneticMethod() {
     selections_ = std::make_unique<JournaledTable>(config.get_user_phonetic_selection_data());
     selections_->load();
+    // A file refused (a link, a FIFO) is told at once, not at the first commit.
+    if (const auto& problem = selections_->problem()) last_save_error_ = described(*problem);
 
     LoadedTable autocorrect = load_string_table(config.get_user_phonetic_autocorrect());
     // A file we could open is remembered by its time even when it is
@@ -51,7 +55,10 @@ Suggestion PhoneticMethod::get_suggestion(KeyCode key, Modifiers, std::uint8_t s
     const char c = keycode_to_char(key);
     buffer_.push_back(c);
     Suggestion result = create_suggestion(data, config);
-    if (!result.is_lonely() && keeps_selection(c)) result.set_previously_selected_index(selection);
+    // The caller's index stands only where the list has it (the caller may
+    // be wrong, and the index is read back as one into this list).
+    if (!result.is_lonely() && keeps_selection(c))
+        result.set_previously_selected_index(selection < result.len() ? selection : 0);
     return result;
 }
 
@@ -63,6 +70,9 @@ Suggestion PhoneticMethod::create_suggestion(const Data& data, const Config& con
     const LearnedWords* learned = nullptr;
     if (config.get_casual_typing()) {
         learned_.load(config.get_user_word_frequency());
+        if (learned_save_error_.empty()) {
+            if (const auto problem = learned_.problem()) learned_save_error_ = described(*problem);
+        }
         learned = &learned_;
     }
     CandidateBuilder::Result result = suggestion_.suggest(buffer_, data, selections_->table(), config, learned);
@@ -96,8 +106,13 @@ void PhoneticMethod::candidate_committed(std::size_t index, const Config& config
         !buffer_.empty()) {
         const SplittedString candidate = SplittedString::split(ranked[index].text(), true);
         // Bengali words only: not an emoji, not the Roman text itself.
-        if (is_bengali_word(candidate.word()))
-            learned_.record(candidate.word(), config.get_user_word_frequency());
+        if (is_bengali_word(candidate.word())) {
+            // Told like a choice that cannot be saved (a full disk, say).
+            if (learned_.record(candidate.word(), config.get_user_word_frequency()))
+                learned_save_error_.clear();
+            else if (const auto problem = learned_.problem())
+                learned_save_error_ = described(*problem);
+        }
     }
     buffer_.clear();
 }
@@ -115,8 +130,8 @@ void PhoneticMethod::save_selection(const std::string& path, const std::string& 
     // memory; typing goes on, and the reason is kept for the front end.
     if (selections_->record(key, value)) {
         last_save_error_.clear();
-    } else {
-        last_save_error_ = path + ": " + std::strerror(errno);
+    } else if (const auto& problem = selections_->problem()) {
+        last_save_error_ = described(*problem);
     }
 }
 

@@ -37,7 +37,10 @@ public:
     void update_engine(const Config& config) override;
     bool ongoing_input_session() const override { return !buffer_.empty(); }
     void finish_input_session() override { buffer_.clear(); }
-    std::string last_save_error() const override { return last_save_error_; }
+    // The choices' problem first, else the learned words'.
+    std::string last_save_error() const override {
+        return last_save_error_.empty() ? learned_save_error_ : last_save_error_;
+    }
     Suggestion backspace_event(bool ctrl, const Data& data, const Config& config) override;
 
     // The result for the current buffer.
@@ -51,7 +54,10 @@ private:
     // Records one choice in the selection file at `path` (the user
     // directory may have changed since the method was made).
     void save_selection(const std::string& path, const std::string& key, const std::string& value);
+    // Why the choices, and the learned words, could not be saved: "<the
+    // system's reason>: <file>"; empty after a successful write.
     std::string last_save_error_;
+    std::string learned_save_error_;
 
     std::string buffer_;
     CandidateBuilder suggestion_;

@@ -5,28 +5,94 @@
 
 #include <nlohmann/json.hpp>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <stdlib.h>
+#include <memory>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 namespace zorel {
+namespace {
+
+// Takes a JSON object of strings apart as the parser reads it: no document
+// (several times the file's size in memory) is built, and anything else
+// (a nested value, a number) stops the parse at once.
+class TableReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    using Entry = std::function<void(std::string&& key, std::string&& value)>;
+    explicit TableReader(Entry entry) : entry_(std::move(entry)) {}
+
+    bool null() override { return false; }
+    bool boolean(bool) override { return false; }
+    bool number_integer(number_integer_t) override { return false; }
+    bool number_unsigned(number_unsigned_t) override { return false; }
+    bool number_float(number_float_t, const string_t&) override { return false; }
+    bool binary(binary_t&) override { return false; }
+    bool start_array(std::size_t) override { return false; }
+    bool end_array() override { return false; }
+    bool start_object(std::size_t) override { return !std::exchange(opened_, true); }
+    bool end_object() override { return true; }
+    bool key(string_t& key) override {
+        key_ = std::move(key);
+        return true;
+    }
+    bool string(string_t& value) override {
+        if (!opened_) return false;  // a bare string, not an object
+        entry_(std::move(key_), std::move(value));
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    Entry entry_;
+    bool opened_ = false;
+    std::string key_;
+};
+
+}  // namespace
 
 std::optional<StringMap> parse_table(const std::string& text) {
     if (!utf8::is_valid(text)) return std::nullopt;
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded() || !document.is_object()) return std::nullopt;
     StringMap table;
-    table.reserve(document.size());
-    for (const auto& [key, value] : document.items()) {
-        if (!value.is_string()) return std::nullopt;
-        table.insert_or_assign(key, value.get<std::string>());
-    }
+    TableReader reader([&](std::string&& key, std::string&& value) {
+        table.insert_or_assign(std::move(key), std::move(value));
+    });
+    if (!nlohmann::json::sax_parse(text, &reader)) return std::nullopt;
     return table;
+}
+
+bool read_table_entries(std::FILE* file,
+                        const std::function<void(std::string&& key, std::string&& value)>& entry) {
+    // The parser rejects text that is not valid UTF-8 inside strings, and
+    // any byte outside them that JSON does not allow.
+    TableReader reader(entry);
+    return nlohmann::json::sax_parse(file, &reader);
+}
+
+std::size_t json_string_size(std::string_view value) {
+    std::size_t size = 2;
+    for (const char c : value) {
+        switch (c) {
+            case '"':
+            case '\\':
+            case '\b':
+            case '\f':
+            case '\n':
+            case '\r':
+            case '\t': size += 2; break;
+            default: size += static_cast<unsigned char>(c) < 0x20 ? 6 : 1;
+        }
+    }
+    return size;
 }
 
 bool write_all(int fd, std::string_view text) {
@@ -129,6 +195,20 @@ std::optional<std::string> move_aside(const std::string& path) {
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+void remove_stale_temporaries(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp-";
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(directory.c_str()), ::closedir);
+    if (!listing) return;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
+        // mkstemp's six characters: nothing else of that name is ours.
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix))
+            ::unlinkat(::dirfd(listing.get()), entry->d_name, 0);
+    }
 }
 
 bool save_string_table(const std::string& path, const StringMap& table, std::string* error) {

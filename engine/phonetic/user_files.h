@@ -8,6 +8,8 @@
 #include "engine/whole_file.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,16 @@ struct LoadedTable {
 // valid UTF-8; nothing otherwise.
 std::optional<StringMap> parse_table(const std::string& text);
 
+// Hands each member of the table read from `file` to `entry`, in the file's
+// order, without building a document: true when the whole file was a JSON
+// object of strings (the entries handed over before a fault are then to be
+// dropped by the caller).
+bool read_table_entries(std::FILE* file,
+                        const std::function<void(std::string&& key, std::string&& value)>& entry);
+
+// The size of `value` written as a JSON string (quotes and escapes included).
+std::size_t json_string_size(std::string_view value);
+
 // Appends `value` as a JSON string, without building a JSON document first
 // (tables are large and written often).
 void append_json_string(std::string& out, std::string_view value);
@@ -50,10 +62,16 @@ std::optional<FileTime> modification_time(const std::string& path);
 
 // Renames `path` to `path` + ".corrupt-<UTC time stamp>" (with a counter when
 // that name is taken). Returns the new name, or nothing when it failed.
+// (A symbolic link or FIFO in the file's place is renamed itself.)
 std::optional<std::string> move_aside(const std::string& path);
 
-// Writes `table` as compact JSON to a temporary file beside `path`, then
-// renames it over `path`. The old file stays intact when anything fails;
+// Removes the temporary files `path` + ".tmp-XXXXXX" that a save cut short
+// left behind. Call only while no save of `path` can be under way (its
+// table's lock held).
+void remove_stale_temporaries(const std::string& path);
+
+// Writes `table` as compact JSON to a temporary file `path` + ".tmp-XXXXXX",
+// then renames it over `path`. The old file stays intact when anything fails;
 // `error`, when given, then receives the path and the system's reason.
 bool save_string_table(const std::string& path, const StringMap& table, std::string* error = nullptr);
 

@@ -114,6 +114,21 @@ TEST(Config, GetLayoutReadsTheLayoutMember) {
         EXPECT_EQ(config.get_layout(), c.expected);
     }
 
+    // Nesting no layout has is refused before it is built: a million levels
+    // once overflowed the stack. A little nesting in other members is fine.
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const std::string deep = dir.file("deep");
+    write_file(deep, R"({"layout":)" + nested(1000000) + "}");
+    const std::string shallow = dir.file("shallow");
+    write_file(shallow, R"({"about":)" + nested(20) + R"(,"layout":{"a":"আ"}})");
+    for (const auto& [path, expected] :
+         {std::pair{deep, std::optional<nlohmann::json>()},
+          std::pair{shallow, std::optional(nlohmann::json{{"a", "আ"}})}}) {
+        Config config;
+        ASSERT_TRUE(config.set_layout_file_path(path));
+        EXPECT_EQ(config.get_layout(), expected) << path;
+    }
+
     Config config;
     ASSERT_TRUE(config.set_layout_file_path(dir.path().string()));  // a directory: unreadable
     EXPECT_EQ(config.get_layout(), std::nullopt);

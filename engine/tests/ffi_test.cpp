@@ -60,6 +60,10 @@ TEST_F(CInterface, ConfigurationIsCopiedIntoTheContext) {
     EXPECT_FALSE(zorel_config_set_user_dir(config, (dir.path() / "missing").c_str()));
     EXPECT_FALSE(zorel_config_set_layout_file(config, (dir.path() / "missing.json").c_str()));
     EXPECT_TRUE(zorel_config_set_database_dir(config, dir.path().c_str()));
+    // Paths that are not UTF-8 are refused like missing ones.
+    EXPECT_FALSE(zorel_config_set_user_dir(config, "/tmp/\xff"));
+    EXPECT_FALSE(zorel_config_set_layout_file(config, "\xc3("));
+    EXPECT_FALSE(zorel_config_set_database_dir(config, "\xed\xa0\x80"));
     // Freeing the caller's configuration leaves the context working.
     zorel_config_free(config);
     config = nullptr;
@@ -129,6 +133,44 @@ TEST_F(CInterface, CommitEndsTheWord) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "phonetic-candidate-selection.json"));
 }
 
+TEST(CInterfaceConvert, FlagsChooseCasualWordsQuotesAndRawText) {
+    struct Case {
+        const char* text;
+        uint32_t flags;
+        const char* converted;
+    } cases[] = {
+        {"ami  tumi\n", 0, "আমি  তুমি\n"},
+        {"\"ami\"", 0, "“আমি”"},
+        {"\"ami\"", ZOREL_CONVERT_STRAIGHT_QUOTES, "\"আমি\""},
+        {"tomake", ZOREL_CONVERT_CASUAL, "তোমাকে"},
+        {"ami,tumi", ZOREL_CONVERT_RAW, "আমি,তুমি"},
+        {"", ZOREL_CONVERT_CASUAL, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(take(zorel_convert_text(c.text, c.flags)), c.converted) << c.text;
+}
+
+TEST(CInterfaceSpelling, KnownWordsAreTheBuiltInListsWords) {
+    EXPECT_TRUE(zorel_word_is_known("আমি"));
+    EXPECT_TRUE(zorel_word_is_known("বাংলা"));
+    for (const char* word : {"আমর", "", "ami", "আমি ", "\xff"})
+        EXPECT_FALSE(zorel_word_is_known(word)) << word;
+}
+
+TEST_F(CInterface, AHighlightedIndexBeyondTheListComesBackAsTheFirst) {
+    zorel_suggestion_free(type("boi"));
+    for (const uint8_t selection : {1, 200, 255}) {
+        ZorelSuggestion* s =
+            zorel_get_suggestion_for_key(context, tenvo_keycode_for_char('.'), 0, selection);
+        const size_t length = zorel_suggestion_get_length(s);
+        const size_t kept = zorel_suggestion_previously_selected_index(s);
+        EXPECT_EQ(kept, selection < length ? selection : 0u) << int(selection);
+        EXPECT_FALSE(take(zorel_suggestion_get_suggestion(s, kept)).empty());
+        zorel_suggestion_free(s);
+        zorel_suggestion_free(zorel_context_backspace_event(context, false));
+    }
+}
+
 using CInterfaceDeathTest = CInterface;
 
 TEST_F(CInterfaceDeathTest, MisuseStopsWithItsMessage) {
@@ -157,10 +199,8 @@ TEST_F(CInterfaceDeathTest, MisuseStopsWithItsMessage) {
     EXPECT_DEATH(zorel_suggestion_previously_selected_index(no_suggestion), null_handle);
     EXPECT_DEATH(zorel_suggestion_get_lonely_suggestion(no_suggestion), null_handle);
     EXPECT_DEATH(zorel_suggestion_get_pre_edit_text(no_suggestion, 0), null_handle);
-
-    EXPECT_DEATH(zorel_config_set_user_dir(config, "/tmp/\xff"), "assertion failed: path is valid UTF-8");
-    EXPECT_DEATH(zorel_config_set_layout_file(config, "\xc3("), "path is valid UTF-8");
-    EXPECT_DEATH(zorel_config_set_database_dir(config, "\xed\xa0\x80"), "path is valid UTF-8");
+    EXPECT_DEATH(zorel_convert_text(nullptr, 0), null_handle);
+    EXPECT_DEATH(zorel_word_is_known(nullptr), null_handle);
 
     EXPECT_DEATH(zorel_get_suggestion_for_key(context, 0, 0, 0), "Got unknown key!");
     EXPECT_DEATH(zorel_get_suggestion_for_key(context, 0xFFFF, 0, 0), "Got unknown key!");

@@ -34,6 +34,16 @@ std::optional<int> asciiDigit(const std::optional<std::string>& characters) {
     return c - '0';
 }
 
+// Whether a character is text an application would insert: not a control,
+// private-use character (function keys on some platforms), surrogate or
+// noncharacter.
+bool isTypedText(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return false;
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    if ((c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000) return false;
+    return !(c >= 0xFDD0 && c <= 0xFDEF) && (c & 0xFFFE) != 0xFFFE;
+}
+
 const TextAttributes markedTextAttributes{1, FontSpec{"system", systemFontSize}};
 
 }  // namespace
@@ -74,7 +84,7 @@ InputServer::ControllerFactory KolmiraInputController::factory(ControllerEnviron
 std::string KolmiraInputController::getUserDataDir() {
     std::filesystem::path dir = userDataDirectory();
     std::error_code ignored;
-    std::filesystem::create_directories(dir, ignored);
+    createPrivateDirectories(dir, ignored);
     return dir.string();
 }
 
@@ -82,18 +92,27 @@ std::string KolmiraInputController::userDirProblem(const std::string& dir) {
     // A missing directory is made here, so that the reason it cannot be
     // (a read-only home: permission denied) is the one told.
     std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error) return dir + ": " + error.message();
+    createPrivateDirectories(dir, error);
+    if (error) return error.message() + ": " + dir;
     struct stat info {};
-    if (::stat(dir.c_str(), &info) != 0) return dir + ": " + std::strerror(errno);
-    if (!S_ISDIR(info.st_mode)) return dir + ": " + std::strerror(ENOTDIR);
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) return dir + ": " + std::strerror(errno);
+    if (::stat(dir.c_str(), &info) != 0) return std::strerror(errno) + (": " + dir);
+    if (!S_ISDIR(info.st_mode)) return std::strerror(ENOTDIR) + (": " + dir);
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return std::strerror(errno) + (": " + dir);
     return {};
 }
 
-void KolmiraInputController::reportSaveProblem(const std::string& reason) {
-    if (environment_.onChoicesUnsaveable && !reason.empty())
-        environment_.onChoicesUnsaveable("Your choices cannot be saved: " + reason);
+void KolmiraInputController::reportSaveProblem(const std::string& problem) {
+    if (!environment_.onChoicesUnsaveable || problem.empty()) return;
+    // "<reason>: <path>", told with the reason first so that a narrow
+    // status line still shows it (reasons hold no ": ", paths may).
+    const std::size_t colon = problem.find(": ");
+    if (colon == std::string::npos) {
+        environment_.onChoicesUnsaveable(problem + ": your choices cannot be saved");
+        return;
+    }
+    environment_.onChoicesUnsaveable(problem.substr(0, colon) +
+                                     ": your choices cannot be saved to " +
+                                     problem.substr(colon + 2));
 }
 
 void KolmiraInputController::initializeEngine() {
@@ -104,11 +123,22 @@ void KolmiraInputController::initializeEngine() {
     std::string userDir =
         environment_.userDataDir.empty() ? getUserDataDir() : environment_.userDataDir;
     reportSaveProblem(userDirProblem(userDir));
-    zorel_config_set_user_dir(config, userDir.c_str());
+    // Refused (a path that is not UTF-8): told, never a silent fall-back to
+    // the engine's own directory.
+    if (!zorel_config_set_user_dir(config, userDir.c_str()))
+        reportSaveProblem("not a directory the engine can use (not UTF-8): " + userDir);
     zorel_config_set_phonetic_suggestion(config, !KolmiraSettings::phoneticOnlyMode());
     zorel_config_set_suggestion_include_english(config, true);
     zorel_config_set_casual_typing(config, KolmiraSettings::casualTyping());
+    zorel_config_set_spelling_model(config, KolmiraSettings::casualTyping());
+    zorel_config_set_spelling_model_file(config, environment_.spellingModelFile.empty()
+                                                     ? KOLMIRA_SPELLING_MODEL_INSTALL_FILE
+                                                     : environment_.spellingModelFile.c_str());
     engineCtx_.reset(zorel_context_new_with_config(config));
+    // A user file refused at loading (a link, a FIFO in its place) is told
+    // now, not at the first commit.
+    if (auto error = take(zorel_context_last_save_error(engineCtx_.get())))
+        reportSaveProblem(*error);
 }
 
 void KolmiraInputController::rebuildEngine() {
@@ -175,6 +205,30 @@ void KolmiraInputController::deactivateServer(Client* sender) {
     InputController::deactivateServer(sender);
 }
 
+void KolmiraInputController::finishPrivately(Client* sender) {
+    auto* client = asTextInput(sender);
+    if (!client || !ongoing()) return;
+    std::string shown;
+    if (currentSuggestion_ && !zorel_suggestion_is_empty(currentSuggestion_.get())) {
+        const ZorelSuggestion* suggestion = currentSuggestion_.get();
+        if (zorel_suggestion_is_lonely(suggestion)) {
+            shown =
+                take(zorel_suggestion_get_lonely_suggestion(suggestion)).value_or(std::string());
+        } else {
+            const std::size_t last = zorel_suggestion_get_length(suggestion) - 1;
+            shown =
+                take(zorel_suggestion_get_suggestion(suggestion, std::min(selectedIndex_, last)))
+                    .value_or(std::string());
+        }
+    }
+    // Ended without a commit to the engine: nothing is remembered or counted.
+    zorel_context_finish_input_session(engineCtx_.get());
+    if (!shown.empty()) client->insertText(shown, replacementNotFound);
+    selectedIndex_ = 0;
+    freeSuggestion();
+    hideCandidates();
+}
+
 void KolmiraInputController::hideCandidates() {
     if (candidatePanel_) candidatePanel_->hide();
 }
@@ -233,6 +287,12 @@ bool KolmiraInputController::commitAndPass(TextInputClient& client) {
     return false;
 }
 
+bool KolmiraInputController::commitAndType(std::string_view text, TextInputClient& client) {
+    if (!ongoing() || !environment_.commitTypedKeyWithWord) return commitAndPass(client);
+    commitSelected(client, text);
+    return true;
+}
+
 bool KolmiraInputController::handleEnter(TextInputClient& client) {
     if (!ongoing()) return false;
     commitSelected(client);
@@ -241,7 +301,7 @@ bool KolmiraInputController::handleEnter(TextInputClient& client) {
 
 bool KolmiraInputController::handleSpace(TextInputClient& client) {
     // The word is committed and the space typed after it.
-    return commitAndPass(client);
+    return commitAndType(" ", client);
 }
 
 bool KolmiraInputController::handleBackspace(TextInputClient& client) {
@@ -307,8 +367,11 @@ std::optional<bool> KolmiraInputController::handleDigit(int digit, TextInputClie
 bool KolmiraInputController::handleCharacter(const KeyEvent& event, TextInputClient& client) {
     if (!event.characters || event.characters->empty()) return false;
     std::size_t offset = 0;
-    const std::uint16_t code = tenvo_keycode_for_char(nextScalar(*event.characters, offset));
-    if (code == 0) return commitAndPass(client);
+    const char32_t scalar = nextScalar(*event.characters, offset);
+    const std::uint16_t code = tenvo_keycode_for_char(scalar);
+    if (code == 0)
+        return isTypedText(scalar) ? commitAndType(*event.characters, client)
+                                   : commitAndPass(client);
     const bool shift = event.modifierFlags & modifier::shift;
     freeSuggestion();
     // The engine carries the selection in 8 bits; a higher index is capped.
@@ -406,9 +469,11 @@ void KolmiraInputController::showCandidates(TextInputClient& client) {
     candidatePanel_->show(std::move(list), std::move(auxiliary), static_cast<int>(selectedIndex_), rect);
 }
 
-void KolmiraInputController::commitCandidate(std::ptrdiff_t index, TextInputClient& client) {
+void KolmiraInputController::commitCandidate(std::ptrdiff_t index, TextInputClient& client,
+                                             std::string_view typedAfter) {
     if (!currentSuggestion_ || zorel_suggestion_is_empty(currentSuggestion_.get())) {
         zorel_context_finish_input_session(engineCtx_.get());
+        if (!typedAfter.empty()) client.insertText(typedAfter, replacementNotFound);
     } else {
         std::string text;
         if (zorel_suggestion_is_lonely(currentSuggestion_.get())) {
@@ -421,6 +486,7 @@ void KolmiraInputController::commitCandidate(std::ptrdiff_t index, TextInputClie
             zorel_context_candidate_committed(engineCtx_.get(), i);
             if (auto error = take(zorel_context_last_save_error(engineCtx_.get()))) reportSaveProblem(*error);
         }
+        text += typedAfter;
         client.insertText(text, replacementNotFound);
         selectedIndex_ = 0;
     }

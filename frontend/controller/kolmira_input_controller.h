@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kolmira {
@@ -39,6 +40,14 @@ struct ControllerEnvironment {
     // choices cannot be saved and why (the file or directory and the
     // system's reason); typing goes on with the choices kept in memory.
     std::function<void(const std::string& message)> onChoicesUnsaveable = {};
+    // Keys that end the word and type text (Space, characters the engine
+    // has no key for) reach the client with the word as one commit, and
+    // are consumed. For clients that get commits and the keys left to them
+    // by separate paths, where a passed key can land after later words.
+    bool commitTypedKeyWithWord = false;
+    // The learned spelling model casual typing reads; the installed one when
+    // empty.
+    std::string spellingModelFile;
 };
 
 class KolmiraInputController final : public InputController {
@@ -55,6 +64,11 @@ public:
     bool handleEvent(const KeyEvent* event, Client* sender) override;
     std::vector<std::string> candidates(Client* sender) override;
 
+    // The field turned private (a password, a PIN) while a word was being
+    // composed: the word is committed as shown, before anything is typed
+    // there, and nothing of it is remembered or counted.
+    void finishPrivately(Client* sender);
+
     // Builds a new engine from the current settings. The word being
     // composed is typed again into the new engine and stays marked; should
     // the new engine end it, the word is committed as the old one showed it.
@@ -63,8 +77,9 @@ public:
     // $XDG_DATA_HOME/kolmira (~/.local/share/kolmira), created when missing;
     // a failure to create it is ignored here (see `userDirProblem`).
     static std::string getUserDataDir();
-    // Why choices cannot be kept in `dir`: it cannot be made, or is not a
-    // writable directory. Empty when it is fine (made when missing).
+    // Why choices cannot be kept in `dir` ("<the system's reason>: <dir>"):
+    // it cannot be made, or is not a writable directory. Empty when it is
+    // fine (made when missing).
     static std::string userDirProblem(const std::string& dir);
 
     // Read-only views for front ends and tests.
@@ -83,8 +98,9 @@ private:
     // the last suggestion, or null when there was nothing to replay.
     EngineSuggestion replaySession();
     void freeSuggestion() { currentSuggestion_.reset(); }
-    // Passes a failed save of the engine's user files on to the front end.
-    void reportSaveProblem(const std::string& reason);
+    // Passes a failed save of the engine's user files ("<reason>: <path>")
+    // on to the front end.
+    void reportSaveProblem(const std::string& problem);
     void hideCandidates();
     bool inLonelySession() const;
     bool ongoing() const { return zorel_context_ongoing_input_session(engineCtx_.get()); }
@@ -111,6 +127,9 @@ private:
     // A key the engine has no use for: the word being composed is committed
     // and the key goes on to the client.
     bool commitAndPass(TextInputClient& client);
+    // A key the engine has no use for that types `text`: passed on as
+    // above, or typed with the word (`commitTypedKeyWithWord`).
+    bool commitAndType(std::string_view text, TextInputClient& client);
 
     // The marked text and the candidate window after the word changed.
     void refreshComposition(TextInputClient& client);
@@ -118,9 +137,11 @@ private:
     // Highlights the candidate the user chose for this input before, or the first.
     void selectRememberedCandidate();
     void showCandidates(TextInputClient& client);
-    void commitCandidate(std::ptrdiff_t index, TextInputClient& client);
-    void commitSelected(TextInputClient& client) {
-        commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), client);
+    // Commits the candidate with `typedAfter` behind it, as one text.
+    void commitCandidate(std::ptrdiff_t index, TextInputClient& client,
+                         std::string_view typedAfter = {});
+    void commitSelected(TextInputClient& client, std::string_view typedAfter = {}) {
+        commitCandidate(static_cast<std::ptrdiff_t>(selectedIndex_), client, typedAfter);
     }
     void stepCandidate(bool forward, TextInputClient& client);
     // Turns the page when there is one that way; false when not.

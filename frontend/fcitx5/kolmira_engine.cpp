@@ -80,9 +80,14 @@ KolmiraEngine::KolmiraEngine(fcitx::Instance* instance)
     : instance_(instance),
       windowSystem_(makeWindowSystem()),
       server_("org.kolmira.inputmethod.Kolmira_Connection",
+              // As on IBus, toolkits queue a key left to them again behind the
+              // commits arriving meanwhile: Space goes with the word.
               KolmiraInputController::factory(ControllerEnvironment{
-                  windowSystem_, nullptr, {},
-                  [this](const std::string& message) { tellUnsaveable(message); }})),
+                  windowSystem_,
+                  nullptr,
+                  {},
+                  [this](const std::string& message) { tellUnsaveable(message); },
+                  true})),
       factory_([this](fcitx::InputContext& ic) { return new State(*this, &ic); }) {
     FCITX_INFO() << "Kolmira: starting build-" << buildId;
     FcitxMainQueue::instance().attach(&instance_->eventLoop());
@@ -217,8 +222,16 @@ void KolmiraEngine::refreshAll() {
 
 void KolmiraEngine::keyEvent(const fcitx::InputMethodEntry&, fcitx::KeyEvent& keyEvent) {
     fcitx::InputContext* ic = keyEvent.inputContext();
-    // Passwords and other sensitive fields: nothing is composed or learnt.
-    if (isPrivateField(ic)) return;
+    // Passwords and other sensitive fields: nothing is composed or learnt. A
+    // word begun before the field turned private is ended first, as shown.
+    if (isPrivateField(ic)) {
+        State& state = stateFor(ic);
+        if (state.controller().composing()) {
+            state.controller().finishPrivately(&state.client());
+            syncPanel(state);
+        }
+        return;
+    }
     auto event = translateKeyEvent(keyEvent);
     if (!event) {
         // Releases of keys the controller consumed stay with us.
@@ -247,6 +260,7 @@ void KolmiraEngine::deactivate(const fcitx::InputMethodEntry&, fcitx::InputConte
                          ic->capabilityFlags().test(fcitx::CapabilityFlag::ClientUnfocusCommit) &&
                          ic->capabilityFlags().test(fcitx::CapabilityFlag::Preedit);
     state.client().setInsertSuppressed(clientCommits);
+    if (isPrivateField(ic)) state.controller().finishPrivately(&state.client());  // never learnt
     state.controller().deactivateServer(&state.client());
     state.client().setInsertSuppressed(false);
     ic->inputPanel().reset();

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace kolmira {
@@ -135,6 +137,7 @@ public:
     // the choice and ends the word.
     void finishWord() {
         client_.setInsertSuppressed(!client_.markedText().empty());
+        if (privateField()) controller_.finishPrivately(&client_);  // never learnt
         controller_.deactivateServer(&client_);
         client_.setInsertSuppressed(false);
         controller_.activateServer(&client_);
@@ -179,9 +182,16 @@ private:
 EngineHost::EngineHost()
     : windowSystem_(std::make_shared<IBusWindowSystem>()),
       server_("org.kolmira.inputmethod.Kolmira_Connection",
+              // Applications get commits and the keys left to them by separate
+              // paths, and their toolkits queue a left key again behind the
+              // commits arriving meanwhile: a space left to them can land after
+              // the next word. Space thus goes with the word.
               KolmiraInputController::factory(ControllerEnvironment{
-                  windowSystem_, nullptr, {},
-                  [](const std::string& message) { g_message("Kolmira: %s", message.c_str()); }})) {
+                  windowSystem_,
+                  nullptr,
+                  {},
+                  [](const std::string& message) { g_message("Kolmira: %s", message.c_str()); },
+                  true})) {
     GLibMainQueue::instance();
     properties_ = IBUS_PROP_LIST(g_object_ref_sink(ibus_prop_list_new()));
     phoneticOnly_ = toggle(phoneticOnlyProperty, "Phonetic only mode");
@@ -236,10 +246,10 @@ void EngineHost::updateProperties() {
 }
 
 void EngineHost::reportCorruptSettings() {
-    SettingsStore& store = KolmiraSettings::defaults();
-    if (store.isCorrupt())
-        g_message("Kolmira: the settings file %s is not valid; defaults apply until a setting is changed",
-                  store.path().c_str());
+    // Each problem once per process, however often the settings change.
+    static std::set<std::string> told;
+    for (const auto& problem : KolmiraSettings::readProblems())
+        if (told.insert(problem).second) g_message("Kolmira: %s", problem.c_str());
 }
 
 void EngineHost::refreshAll() {
@@ -269,7 +279,15 @@ EngineState& stateOf(IBusEngine* engine) { return *reinterpret_cast<KolmiraIBusE
 
 gboolean processKeyEvent(IBusEngine* engine, guint keyval, guint, guint modifiers) {
     EngineState& state = stateOf(engine);
-    if (state.privateField()) return FALSE;
+    if (state.privateField()) {
+        // A word begun before the field turned private is ended first, as
+        // shown, and never learnt.
+        if (state.controller().composing()) {
+            state.controller().finishPrivately(&state.client());
+            state.sync();
+        }
+        return FALSE;
+    }
     auto event = translateIBusKey(keyval, modifiers);
     if (!event) return FALSE;
     bool consumed = state.controller().handleEvent(&*event, &state.client());

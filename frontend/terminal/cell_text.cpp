@@ -24,9 +24,19 @@ void ensureUtf8Ctype() {
     (void)done;
 }
 
+bool isControl(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0); }
+
 }  // namespace
 
+char32_t shownCharacter(char32_t c) {
+    if (c < 0x20) return 0x2400 + c;
+    if (c == 0x7F) return 0x2421;
+    if (isControl(c)) return 0xFFFD;
+    return c;
+}
+
 int cellWidth(char32_t c) {
+    if (isControl(c)) return 1;
     ensureUtf8Ctype();
     int w = ::wcwidth(static_cast<wchar_t>(c));
     return w < 0 ? 0 : w;

@@ -9,7 +9,11 @@
 
 namespace kolmira {
 
-// Cells of one code point; control characters take none.
+// A control character (from a user's file, say) is never sent to the
+// terminal: it is drawn as its picture (ESC as U+241B, BEL as U+2407; C1
+// controls as U+FFFD). Other code points are drawn as they are.
+char32_t shownCharacter(char32_t c);
+// Cells of one code point as drawn: a control character takes one.
 int cellWidth(char32_t c);
 int textCells(std::string_view utf8);
 

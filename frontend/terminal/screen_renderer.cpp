@@ -109,7 +109,7 @@ void ScreenGrid::put(int column, int row, std::string_view glyph, int width, int
 int ScreenGrid::write(int column, int row, std::string_view text, int style) {
     for (char32_t c : decodeUtf8(text)) {
         int width = cellWidth(c);
-        put(column, row, encodeUtf8(std::u32string(1, c)), width, style);
+        put(column, row, encodeUtf8(std::u32string(1, shownCharacter(c))), width, style);
         column += width;
     }
     return column;
@@ -192,7 +192,8 @@ ScreenGrid renderScreen(const TerminalEditor& editor, const CandidatePanel* pane
             for (int col = positions[i].column; col < end; ++col) grid.put(col, row, " ", 1, style);
             continue;
         }
-        grid.put(positions[i].column, row, encodeUtf8(std::u32string(1, c)), cellWidth(c), style);
+        grid.put(positions[i].column, row, encodeUtf8(std::u32string(1, shownCharacter(c))),
+                 cellWidth(c), style);
     }
 
     if (panel) {

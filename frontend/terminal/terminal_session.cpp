@@ -150,6 +150,7 @@ TerminalSessionResult runTerminalSession(const TerminalSessionOptions& options) 
                                                            std::make_shared<CellTextMeasurer>());
     TerminalEditor editor(&geometry);
     ControllerEnvironment environment{windows, nullptr, options.userDataDir};
+    environment.spellingModelFile = options.spellingModelFile;
     std::string problem;
     environment.onChoicesUnsaveable = [&problem](const std::string& message) { problem = message; };
     bool done = false;

@@ -16,6 +16,7 @@ struct TerminalSessionOptions {
     // Where the text goes when the terminal hangs up or a signal ends the
     // session; empty: recoveryDirectory().
     std::filesystem::path recoveryDir;
+    std::string spellingModelFile;  // empty: the installed spelling model
 };
 
 struct TerminalSessionResult {

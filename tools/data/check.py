@@ -93,7 +93,9 @@ def _():
 def _():
     words = set(word_list())
     for slip, meant in [("তমাকে", "তোমাকে"), ("জাব", "যাব"), ("বল্ল", "বলল"), ("আমর", "আমার"),
-                        ("এবঙ", "এবং"), ("জিবন", "জীবন")]:
+                        ("এবঙ", "এবং"), ("জিবন", "জীবন"), ("দারুন", "দারুণ"), ("প্রমান", "প্রমাণ"),
+                        ("পরিক্ষায়", "পরীক্ষায়")]:
+        slip, meant = bengali.pre(slip), bengali.pre(meant)
         expect(slip not in words, f"{slip} is listed")
         expect(meant in words, f"{meant} missing")
 

@@ -25,6 +25,8 @@ is left out as a slip when every rule below holds:
     the word (not at its end, where real endings differ);
   - the near word is used at least SLIP_MIN_NEAR times in data/frequency.tsv and
     at least SLIP_RATIO times as often as the word itself.
+In any source, a word with ন for ণ where Sanskrit spelling writes ণ is a slip
+when the ণ spelling is listed and used more (find_natva_slips).
 The left-out words, each with its near word, go to --slips when asked.
 
 hunspell-bn (GPL-2 only) is never shipped from: with --check-hunspell DIC the
@@ -105,7 +107,11 @@ SLIP_MIN_NEAR = 20
 SLIP_MIN_NEAR_VOWEL = 100
 # Slips other sources carry, read by hand: aspell-bn lists জাব, and CLDR's
 # "কোট-ডি‘আমর" (Côte-d'Armor) splits into a token আমর.
-SLIPS_BY_HAND = {"জাব": "যাব", "আমর": "আমার"}
+SLIPS_BY_HAND = {"জাব": "যাব", "আমর": "আমার",
+                 # read by hand among the words people misspell most (aspell-bn lists them)
+                 "পুর্ব": "পূর্ব", "দ্বিগুন": "দ্বিগুণ", "বক্তিগত": "ব্যক্তিগত", "পূর্ন": "পূর্ণ",
+                 "মূদ্রা": "মুদ্রা", "যায়গা": "জায়গা", "পরিক্ষা": "পরীক্ষা",
+                 "পরিক্ষায়": "পরীক্ষায়", "পরিক্ষার": "পরীক্ষার"}
 
 
 def read_frequency(path):
@@ -155,6 +161,44 @@ def slip_sources(word):
                 yield word[:i] + sign + word[i:], SLIP_MIN_NEAR_VOWEL
 
 
+# ন for ণ, in any source. Sanskrit words write ণ for the ন that follows ঋ, র or ষ
+# with only vowels, ক- and প-row letters, য, য়, হ or ং between (or র and a hasanta:
+# পূর্ণ); the ন spelling of such a word is a slip when the ণ spelling is listed and
+# used more (দারুন for দারুণ). Words borrowed or named otherwise (ঝরনা, ধরন, রমনা,
+# নেত্রকোনা) are used more with ন, or not at all, and stay.
+NATVA_TRIGGERS = "ঋৃরষ"
+NATVA_BETWEEN = set("অআইঈউঊএঐওঔািীুূেৈোৌকখগঘঙপফবভমযহং\u09df")
+NATVA_MIN_NEAR = 3
+
+
+def natva_sources(word):
+    """The word with one ন that the rule above makes ণ written as ণ."""
+    for i, c in enumerate(word):
+        if c != "ন" or word.startswith("\u09cd", i + 1):
+            continue
+        j = i - 1
+        if j >= 1 and word[j] == "\u09cd" and word[j - 1] == "র":
+            j -= 1
+        else:
+            while j >= 0 and word[j] in NATVA_BETWEEN:
+                j -= 1
+        if j >= 0 and word[j] in NATVA_TRIGGERS:
+            yield word[:i] + "ণ" + word[i + 1:]
+
+
+def find_natva_slips(words, frequency):
+    """Listed words with ন for ণ: word -> (near word, its count, the word's own count)."""
+    slips = {}
+    for word in sorted(words):
+        own = frequency.get(word, 0)
+        for near in natva_sources(word):
+            count = frequency.get(near, 0)
+            if near in words and count > own and count >= NATVA_MIN_NEAR:
+                slips[word] = (near, count, own)
+                break
+    return slips
+
+
 def find_slips(words, only_in_tesseract, frequency):
     """Tesseract-only words that are one common slip away from a far more
     frequent listed word: word -> (near word, its count, the word's own count)."""
@@ -170,6 +214,7 @@ def find_slips(words, only_in_tesseract, frequency):
         if best:
             slips[word] = (best[0], best[1], own)
     for word, near in SLIPS_BY_HAND.items():
+        word, near = bengali.pre(word), bengali.pre(near)
         if word in words:
             slips[word] = (near, frequency.get(near, 0), frequency.get(word, 0))
     return slips
@@ -210,11 +255,16 @@ def build(frequency):
                            if name != "tesseract-ocr-ben"))
     slips = find_slips(union, by_source["tesseract-ocr-ben"] - others, frequency)
     union -= set(slips)
+    natva = find_natva_slips(union, frequency)
+    union -= set(natva)
+    slips.update(natva)
     stats.append({"source": "slips left out", "tesseract_only":
                   len(by_source["tesseract-ocr-ben"] - others), "slips": len(slips),
                   "union": len(union)})
-    print(f"slips: {len(slips)} of {len(by_source['tesseract-ocr-ben'] - others)} "
-          f"tesseract-only words left out, union {len(union)}", file=sys.stderr)
+    stats.append({"source": "ন for ণ left out", "slips": len(natva), "union": len(union)})
+    print(f"slips: {len(slips) - len(natva)} of {len(by_source['tesseract-ocr-ben'] - others)} "
+          f"tesseract-only words and {len(natva)} with ন for ণ left out, union {len(union)}",
+          file=sys.stderr)
     return sorted(union), stats, slips
 
 

@@ -3,8 +3,11 @@
 // file each, so that adding a command never touches main.cpp.
 #pragma once
 
+#include "app/base/utf8.h"
+
 #include <CLI/CLI.hpp>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +28,17 @@ struct CommandRegistration {
         command_registry().push_back({name, setup});
     }
 };
+
+// Checks a path option: the engine keeps its paths as UTF-8, so another
+// one is refused when the command line is read, before anything starts.
+inline CLI::Validator utf8_path() {
+    return CLI::Validator(
+        [](std::string& path) {
+            return kolmira::isValidUtf8(path) ? std::string()
+                                              : std::string("the path is not valid UTF-8");
+        },
+        "UTF-8");
+}
 
 // A command's callback ends the program with this status by throwing it.
 struct ExitStatus {

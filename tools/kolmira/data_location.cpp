@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 
 // The installed shape: <root>/data (the word list), <root>/layouts.
 DataLocation installed(const fs::path& root, std::string origin) {
-    return {root / "data" / "dictionary.json", root / "layouts", std::move(origin)};
+    return {root / "data" / "dictionary.json", root / "layouts",
+            KOLMIRA_SPELLING_MODEL_INSTALL_FILE, std::move(origin)};
 }
 
 fs::path program_directory() {
@@ -24,13 +25,15 @@ fs::path program_directory() {
 }
 
 // The note the build writes beside a program it made: one line, the data
-// directory of the source tree.
+// directory of the source tree, then the spelling model the build trained.
 std::optional<DataLocation> build_tree(const fs::path& program_dir) {
     std::ifstream note(program_dir / KOLMIRA_BUILD_TREE_NOTE);
     std::string data;
     if (!note || !std::getline(note, data) || data.empty()) return std::nullopt;
+    std::string model;
+    std::getline(note, model);
     const fs::path dir = data;
-    return DataLocation{dir / "dictionary.json", dir / "layouts", "build tree"};
+    return DataLocation{dir / "dictionary.json", dir / "layouts", model, "build tree"};
 }
 
 DataLocation locate() {
@@ -41,7 +44,12 @@ DataLocation locate() {
         if (auto tree = build_tree(program_dir)) return *tree;
         const fs::path beside = (program_dir / KOLMIRA_DATA_FROM_BIN).lexically_normal();
         std::error_code error;
-        if (fs::is_directory(beside, error)) return installed(beside, "installed beside the program");
+        if (fs::is_directory(beside, error)) {
+            DataLocation location = installed(beside, "installed beside the program");
+            location.spelling_model =
+                (program_dir / KOLMIRA_SPELLING_MODEL_FROM_BIN).lexically_normal();
+            return location;
+        }
     }
     return installed(KOLMIRA_DATA_INSTALL_DIR, "install prefix");
 }

@@ -18,6 +18,7 @@ namespace kolmira::cli {
 struct DataLocation {
     std::filesystem::path dictionary;  // the spell word list
     std::filesystem::path layouts;     // the shipped layout files
+    std::filesystem::path spelling_model;  // the learned spelling model
     std::string origin;                // how it was found, for --paths
 };
 

@@ -92,7 +92,16 @@ std::string currentValue(std::string_view key) {
     return std::string(rawValue(KolmiraSettings::candidateOrientation()));
 }
 
+// A settings file that is corrupt, or holds a value of the wrong kind, is
+// read all the same (as empty, or by the store's rule): said once, on the
+// side, so that the values printed are not taken for the file's.
+void tellReadProblems() {
+    for (const auto& problem : KolmiraSettings::readProblems())
+        std::cerr << "kolmira settings: " << problem << '\n';
+}
+
 void list() {
+    tellReadProblems();
     for (auto key : knownKeys) std::cout << key << '\t' << currentValue(key) << '\n';
 }
 
@@ -165,7 +174,11 @@ void setup_settings(CLI::App& app) {
     auto* get = settings->add_subcommand("get", "Show one setting");
     static std::string key, value;
     get->add_option("KEY", key, "Setting name, e.g. phonetic-only-mode")->required();
-    get->callback([] { std::cout << currentValue(resolveKey(key)) << '\n'; });
+    get->callback([] {
+        const std::string_view resolved = resolveKey(key);
+        tellReadProblems();
+        std::cout << currentValue(resolved) << '\n';
+    });
 
     auto* setCommand = settings->add_subcommand("set", "Change a setting and tell every front end");
     setCommand->add_option("KEY", key, "phonetic-only-mode, casual-typing, candidate-orientation or spell-guess-order")

@@ -51,20 +51,32 @@ void quietLog(bool verbose) {
     });
 }
 
-// Characters (Unicode scalars) in the first `units` UTF-16 units of `text`.
-std::size_t characters(std::u16string_view text, std::size_t units) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < units && i < text.size(); ++i)
-        if (text[i] < 0xDC00 || text[i] > 0xDFFF) ++count;
-    return count;
-}
+// Counts characters (Unicode scalars) of a UTF-16 text up to the words it
+// is asked about in text order, going on from where it stopped: counting
+// from the start for every word would make a long text quadratic.
+class CharacterCounter {
+public:
+    explicit CharacterCounter(std::u16string_view text) : text_(text) {}
 
-// "at character 21, length 3": counted in characters, the first being 1.
-std::string where(std::u16string_view text, kolmira::TextRange range) {
-    const std::size_t start = characters(text, range.location);
-    const std::size_t length = characters(text, range.location + range.length) - start;
-    return "at character " + std::to_string(start + 1) + ", length " + std::to_string(length);
-}
+    // "at character 21, length 3": counted in characters, the first being 1.
+    std::string where(kolmira::TextRange range) {
+        const std::size_t start = countTo(range.location);
+        const std::size_t length = countTo(range.location + range.length) - start;
+        return "at character " + std::to_string(start + 1) + ", length " + std::to_string(length);
+    }
+
+private:
+    std::size_t countTo(std::size_t units) {
+        if (units < units_) units_ = count_ = 0;  // asked about an earlier place
+        for (; units_ < units && units_ < text_.size(); ++units_)
+            if (text_[units_] < 0xDC00 || text_[units_] > 0xDFFF) ++count_;
+        return count_;
+    }
+
+    std::u16string_view text_;
+    std::size_t units_ = 0;
+    std::size_t count_ = 0;
+};
 
 std::string readText(const SpellOptions& options) {
     if (!options.file.empty()) {
@@ -151,13 +163,15 @@ void runCheck(const SpellOptions& options) {
 
     if (options.all && !options.countOnly) {
         std::size_t misspelled = 0;
+        CharacterCounter counter(utf16);
         checker->forEachWord(utf16, [&](kolmira::TextRange range, bool wrong) {
             ++wordCount;
             if (!wrong) return true;
             ++misspelled;
             const std::string word = kolmira::toUtf8(std::u16string_view(utf16).substr(range.location, range.length));
-            std::cout << word << " (" << where(utf16, range)
-                      << "): " << joinGuesses(checker->suggestGuesses(word, guessOrder(options))) << '\n';
+            std::cout << word << " (" << counter.where(range)
+                      << "): " << joinGuesses(checker->suggestGuesses(word, guessOrder(options)))
+                      << '\n';
             return true;
         });
         if (misspelled == 0) std::cout << "No misspelled word.\n";
@@ -169,7 +183,8 @@ void runCheck(const SpellOptions& options) {
     if (!options.countOnly) {
         if (range.found()) {
             const std::string word = kolmira::toUtf8(std::u16string_view(utf16).substr(range.location, range.length));
-            std::cout << "Misspelled: " << word << ' ' << where(utf16, range) << '\n';
+            std::cout << "Misspelled: " << word << ' ' << CharacterCounter(utf16).where(range)
+                      << '\n';
         } else {
             std::cout << "No misspelled word.\n";
         }

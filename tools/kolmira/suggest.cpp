@@ -3,15 +3,17 @@
 // key by key gives them, with each candidate's kind and score and the index
 // of the user's earlier choice.
 #include "command.h"
+#include "data_location.h"
 #include "text_io.h"
 
+#include "app/base/utf8.h"
 #include "app/settings/kolmira_settings.h"
 #include "app/settings/xdg_paths.h"
 #include "engine/casual/learned_words.h"
 #include "engine/config.h"
 #include "engine/data.h"
-#include "engine/phonetic/journaled_table.h"
 #include "engine/phonetic/candidate_builder.h"
+#include "engine/phonetic/journaled_table.h"
 #include "engine/utf8.h"
 
 #include <nlohmann/json.hpp>
@@ -28,6 +30,7 @@ struct SuggestOptions {
     bool json = false;
     bool no_english = false;
     bool no_casual = false;
+    bool no_model = false;
 };
 
 const char* kind_name(zorel::RankKind kind) {
@@ -54,6 +57,8 @@ void run_suggest(const SuggestOptions& options) {
     config.set_phonetic_suggestion(true);
     config.set_suggestion_include_english(!options.no_english);
     config.set_casual_typing(!options.no_casual && kolmira::KolmiraSettings::casualTyping());
+    config.set_spelling_model(config.get_casual_typing() && !options.no_model);
+    config.set_spelling_model_file(kolmira::cli::data_location().spelling_model.string());
 
     // Read only: nothing is recorded, so nothing is written.
     zorel::JournaledTable selections(remembered ? config.get_user_phonetic_selection_data() : "");
@@ -98,12 +103,14 @@ void run_suggest(const SuggestOptions& options) {
                  {"candidates", std::move(candidates)}});
             continue;
         }
-        std::cout << word << "\n";
+        // Text from the user's files is shown escaped where it holds control
+        // characters: printed raw they would reach the terminal.
+        std::cout << kolmira::escapeControls(word) << "\n";
         for (std::size_t i = 0; i < result.ranks.size(); ++i) {
             const auto& rank = result.ranks[i];
             const bool marked = result.remembered && i == result.previous_selection;
-            std::cout << (marked ? "  * " : "    ") << i << "  " << rank.text() << "  ("
-                      << kind_name(rank.kind()) << " " << int(rank.score()) << ")\n";
+            std::cout << (marked ? "  * " : "    ") << i << "  " << kolmira::escapeControls(rank.text())
+                      << "  (" << kind_name(rank.kind()) << " " << int(rank.score()) << ")\n";
         }
     }
     if (options.json) std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
@@ -117,15 +124,19 @@ void setup_suggest(CLI::App& app) {
         "Ranked candidates of Roman words, as typing them gives (* marks your earlier choice, "
         "if you made one)");
     command->add_option("words", options->words, "Roman words, each typed key by key")->required();
-    command->add_option(
-        "--user-dir", options->user_dir,
-        "User directory with phonetic-candidate-selection.json and autocorrect.json "
-        "(default: $XDG_DATA_HOME/kolmira, where typing remembers choices)");
+    command
+        ->add_option("--user-dir", options->user_dir,
+                     "User directory with phonetic-candidate-selection.json and autocorrect.json "
+                     "(default: $XDG_DATA_HOME/kolmira, where typing remembers choices)")
+        ->check(kolmira::cli::utf8_path());
     command->add_flag("--json", options->json, "Print JSON for scripts");
     command->add_flag("--no-english", options->no_english, "Leave out the typed Roman text");
     command->add_flag("--no-casual", options->no_casual,
                       "The scheme's own order: no chat spellings, word frequencies or learning "
                       "(also: kolmira settings set casual-typing false)");
+    command->add_flag("--no-model", options->no_model,
+                      "Casual typing without the learned spelling model: hand-set fit costs and "
+                      "no spellings beyond the word list");
     command->callback([options] { run_suggest(*options); });
 }
 

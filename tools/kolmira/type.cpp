@@ -3,6 +3,7 @@
 // the text to standard output, a hangup keeps it in a recovery file.
 #include "command.h"
 
+#include "data_location.h"
 #include "frontend/terminal/terminal_session.h"
 
 #include <fcntl.h>
@@ -28,7 +29,8 @@ void runType(const TypeOptions& options) {
         std::cerr << "kolmira type: needs a terminal (try: kolmira convert)\n";
         throw kolmira::cli::ExitStatus{1};
     }
-    kolmira::TerminalSessionOptions session{fd, options.userDir, {}};
+    kolmira::TerminalSessionOptions session{fd, options.userDir, {},
+                                            kolmira::cli::data_location().spelling_model.string()};
     kolmira::TerminalSessionResult result;
     try {
         result = kolmira::runTerminalSession(session);
@@ -54,7 +56,8 @@ void setup_type(CLI::App& app) {
         "closes, the text is kept in $XDG_STATE_HOME/kolmira");
     type->add_option("--user-dir", options->userDir,
                      "Where your choices are remembered (default: $XDG_DATA_HOME/kolmira)")
-        ->check(CLI::ExistingDirectory);
+        ->check(CLI::ExistingDirectory)
+        ->check(kolmira::cli::utf8_path());
     type->callback([options] { runType(*options); });
 }
 

@@ -46,6 +46,28 @@ XDG_CONFIG_HOME="$dir/not-a-directory/config" expect 1 "" \
   "kolmira settings: cannot open the settings in $dir/not-a-directory/config/kolmira ($dir/not-a-directory/config/kolmira: Not a directory)" \
   -- settings set phonetic-only-mode true
 
+# A settings file that cannot be read as settings is said so, with the file
+# and the key, and kept aside (as every user file) at the next change.
+settings="$XDG_CONFIG_HOME/kolmira/org.kolmira.shared.json"
+printf '{not json' > "$settings"
+expect 0 $'KolmiraPhoneticOnlyMode\tfalse\nKolmiraCasualTyping\ttrue\nKolmiraCandidateOrientation\thorizontal\nKolmiraSpellGuessOrder\tlikely' \
+  "kolmira settings: $settings: not a JSON object of settings; read as empty, and kept aside as $settings.corrupt-<time> at the next change" \
+  -- settings list
+expect 0 "" "" -- settings set phonetic-only-mode false
+ls "$settings".corrupt-* | grep -Eq '\.corrupt-[0-9]{8}T[0-9]{6}Z$' || fail "kept aside: $(ls "$(dirname "$settings")")"
+printf '{"KolmiraCasualTyping":"banana"}' > "$settings"
+expect 0 false "kolmira settings: $settings: KolmiraCasualTyping: \"banana\" is not true or false; read as false" \
+  -- settings get casual-typing
+# Reading needs no write access: on a read-only file system the file's
+# values hold (where a mount namespace of our own can be had to make one).
+printf '{"KolmiraCasualTyping":false}' > "$settings"
+if unshare -rm true 2> /dev/null; then
+  got=$(unshare -rm sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && "$2" settings get casual-typing' \
+    sh "$XDG_CONFIG_HOME" "$kolmira" 2>&1)
+  [ "$got" = false ] || fail "settings on a read-only file system: '$got'"
+fi
+rm -f "$settings" "$settings".corrupt-*
+
 # Input that is not UTF-8 is said once, where it starts; the malformed bytes become U+FFFD.
 for command in "convert --no-casual" bijoy; do
   out=$(printf 'ami\nk\xffa \xfe\n' | "$kolmira" $command 2> "$dir/err") || fail "$command: exit $?"

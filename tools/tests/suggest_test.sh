@@ -44,6 +44,20 @@ echo "$plain" | grep -q 'কেমন' && fail "kmn without casual typing: $plai
 off=$("$kolmira" suggest --user-dir "$dir" kmn) || fail "setting off exit status $?"
 [ "$off" = "$plain" ] || fail "the setting off must give the scheme's list: $off"
 
+# Control characters in the user's files are shown escaped, never sent to
+# the terminal raw.
+mkdir -p "$dir/controls"
+printf '{"zz":"k\\u001b]0;x\\u0007"}' > "$dir/controls/autocorrect.json"
+out=$("$kolmira" suggest --no-casual --user-dir "$dir/controls" zz) || fail "controls exit status $?"
+case $out in *$'\e'* | *$'\a'*) fail "a control character printed raw: $(printf '%q' "$out")" ;; esac
+echo "$out" | grep -qF '\x1b]' || fail "ESC shown escaped: $out"
+echo "$out" | grep -qF '\x07' || fail "BEL shown escaped: $out"
+
+# A user directory that is not UTF-8 is refused when the command line is read.
+"$kolmira" suggest --user-dir "$dir/bad"$'\xff' ami > /dev/null 2> "$dir/err"
+[ $? -eq 2 ] || fail "a user directory that is not UTF-8 must exit 2"
+grep -q 'not valid UTF-8' "$dir/err" || fail "not said why: $(cat "$dir/err")"
+
 "$kolmira" suggest --user-dir "$dir/missing" ami > /dev/null 2>&1
 [ $? -eq 2 ] || fail "a missing user directory must exit 2"
 "$kolmira" suggest > /dev/null 2>&1

@@ -79,5 +79,18 @@ TEST(Utf8, Utf16PositionsMapToByteOffsets) {
     for (const auto& c : cases) EXPECT_EQ(utf8OffsetOfUtf16(text, c.units), c.offset) << c.units;
 }
 
+TEST(Utf8, ControlCharactersAreShownEscaped) {
+    const struct {
+        std::string_view text, shown;
+    } cases[] = {
+        {"আমি \\ বই", "আমি \\ বই"},              // nothing to escape
+        {"a\x1b[2Jb\x07", "a\\x1b[2Jb\\x07"},    // ESC, BEL
+        {"\n\t\x7f", "\\x0a\\x09\\x7f"},         // line break, tab, DEL
+        {"\xc2\x85\xc2\x9b", "\\u0085\\u009b"},  // C1 controls
+        {"x\xff", "x\xEF\xBF\xBD"},              // malformed: U+FFFD
+    };
+    for (const auto& c : cases) EXPECT_EQ(escapeControls(c.text), c.shown) << c.text;
+}
+
 }  // namespace
 }  // namespace kolmira

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 
 namespace kolmira {
@@ -115,6 +119,36 @@ TEST_F(SettingsStoreTest, CannotOpenWhereNoStoreCanLiveAndSaysWhy) {
     fs::create_directories(dir / "taken.json");
     EXPECT_EQ(SettingsStore::openFile(dir / "taken.json", &problem), nullptr);
     EXPECT_EQ(problem, (dir / "taken.json").string() + ": Is a directory");
+}
+
+TEST_F(SettingsStoreTest, MakesMissingDirectoriesForItsOwnerOnly) {
+    const fs::path store = dir / "a" / "b" / "kolmira" / "settings.json";
+    const mode_t old = ::umask(022);
+    const bool opened = SettingsStore::openFile(store) != nullptr;
+    ::umask(old);
+    ASSERT_TRUE(opened);
+    for (const fs::path& made : {dir / "a", dir / "a" / "b", dir / "a" / "b" / "kolmira"})
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+    // A directory that exists already is left as it is.
+    const fs::perms chosen = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
+    fs::permissions(dir / "a", chosen);
+    ASSERT_NE(SettingsStore::openFile(store), nullptr);
+    EXPECT_EQ(fs::status(dir / "a").permissions() & fs::perms::all, chosen);
+}
+
+TEST_F(SettingsStoreTest, AFifoInPlaceOfTheFileIsReadWithoutWaiting) {
+    auto store = SettingsStore::openFile(file);
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    // In a child, so that a wait for a writer to the FIFO ends in the alarm.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(2);
+        ::_exit(store->object("a") == std::nullopt && store->isCorrupt() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST_F(SettingsStoreTest, AFailedWriteSaysWhy) {

@@ -3,6 +3,8 @@
 // user-perceived characters and the three-key order.
 #include "test_support.h"
 
+#include "app/spell/unicode_text.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -169,10 +171,11 @@ TEST(LikelyGuessesTest, CommonSlipsAndCommonWordsComeFirst) {
         const auto checker = checkerOf(c.words, c.frequencies);
         const auto likely = checker->suggestGuesses(c.typed);
         ASSERT_FALSE(likely.empty()) << c.name;
-        EXPECT_EQ(likely.front(), c.first) << c.name;
+        // Compared canonically: guesses write ড় as the typed word does.
+        EXPECT_EQ(toNfc(likely.front()), toNfc(c.first)) << c.name;
         const auto plainFirst = checker->suggestGuesses(c.typed, GuessOrder::Plain);
         ASSERT_FALSE(plainFirst.empty()) << c.name;
-        EXPECT_EQ(plainFirst.front(), c.plain) << c.name;
+        EXPECT_EQ(toNfc(plainFirst.front()), toNfc(c.plain)) << c.name;
         // The likely order offers every word the plain order does.
         auto plain = checker->suggestions(c.typed, 100);
         auto all = checker->suggestions(c.typed, 100, GuessOrder::Likely);

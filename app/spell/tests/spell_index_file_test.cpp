@@ -76,8 +76,8 @@ protected:
 
 TEST_F(SpellIndexFileTest, MappedIndexAnswersAsTheBuiltOne) {
     CapturedLog log;
-    KolmiraSpellServerDelegate mapped(SpellFiles{list_, index_, {}});
-    KolmiraSpellServerDelegate built(SpellFiles{list_, {}, {}});
+    KolmiraSpellServerDelegate mapped(SpellFiles{list_, index_, {}, {}, {}});
+    KolmiraSpellServerDelegate built(SpellFiles{list_, {}, {}, {}, {}});
     EXPECT_THAT(log.lines, ::testing::ElementsAre("Kolmira SpellServer: loaded 8 words",
                                                   "Kolmira SpellServer: loaded 8 words"));
     ASSERT_TRUE(mapped.loaded());
@@ -119,7 +119,7 @@ TEST_F(SpellIndexFileTest, BadFilesAreRefusedAndTheListIsUsed) {
         SetUp();
         c.spoil();
         CapturedLog log;
-        KolmiraSpellServerDelegate checker(SpellFiles{list_, index_, {}});
+        KolmiraSpellServerDelegate checker(SpellFiles{list_, index_, {}, {}, {}});
         ASSERT_FALSE(log.lines.empty());
         EXPECT_THAT(log.lines.front(), HasSubstr(index_ + ": "));
         EXPECT_THAT(log.lines.front(), HasSubstr(c.reason));
@@ -139,7 +139,7 @@ TEST_F(SpellIndexFileTest, UnreadableFileIsRefused) {
         index_ = list_ + "/words.index";
     }
     CapturedLog log;
-    KolmiraSpellServerDelegate checker(SpellFiles{list_, index_, {}});
+    KolmiraSpellServerDelegate checker(SpellFiles{list_, index_, {}, {}, {}});
     EXPECT_THAT(log.lines.front(), HasSubstr("cannot open"));
     EXPECT_TRUE(checker.isCorrect("আমি"));
 }

@@ -21,13 +21,15 @@ public:
     std::vector<std::string> lines;
 };
 
-inline std::unique_ptr<KolmiraSpellServerDelegate> checkerOf(std::vector<std::string> words,
-                                                             const WordFrequencies& frequencies = {}) {
+inline std::unique_ptr<KolmiraSpellServerDelegate> checkerOf(
+    std::vector<std::string> words, const WordFrequencies& frequencies = {},
+    const std::vector<std::string>& endings = {}) {
     CapturedLog quiet;
     WordListFile list;
     list.loaded = true;
     list.words = std::move(words);
-    return std::make_unique<KolmiraSpellServerDelegate>(list, "test words", frequencies);
+    return std::make_unique<KolmiraSpellServerDelegate>(list, "test words", frequencies,
+                                                        WordForms(endings));
 }
 
 }  // namespace kolmira::testing

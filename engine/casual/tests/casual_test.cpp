@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace zorel {
@@ -347,6 +350,25 @@ TEST_F(Learning, WhereTheFilesCantBeWrittenCountsAreKeptInMemory) {
         EXPECT_FALSE(fs::exists(file.string() + ".journal")) << c.name;
         fs::permissions(other.path(), fs::perms::owner_all);
     }
+}
+
+TEST_F(Learning, ACountThatCannotBeSavedIsToldWithTheReasonFirst) {
+    // The file size limit stands in for a full disk.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{0, 0};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+        PhoneticMethod method(config);
+        type(method, "ami");
+        method.candidate_committed(0, config);  // আমি, the first: no choice to record
+        if (method.last_save_error() != "File too large: " + path() + ".journal") ::_exit(1);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(testing::read_file(path() + ".journal").value_or(""), "");  // nothing half written
 }
 
 TEST_F(Learning, OnlyBengaliWordsAreCounted) {

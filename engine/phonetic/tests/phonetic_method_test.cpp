@@ -9,10 +9,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <filesystem>
 
 namespace zorel {
 namespace {
@@ -294,11 +295,38 @@ TEST_F(PhoneticMethodTest, MissingUserDirectoryOnlyLosesTheFile) {
     EXPECT_EQ(method.selections().at("kotha"), "kotha");  // still remembered in memory
     EXPECT_FALSE(type(method, "boi").is_empty());
     // The failure is there to be told, with the file and the system's reason.
-    EXPECT_EQ(method.last_save_error(), selection_path() + ": No such file or directory");
+    EXPECT_EQ(method.last_save_error(),
+              "No such file or directory: " + selection_path() + ".journal");
     fs::create_directory(dir.path());
     method.finish_input_session();
     commit_english(method, "ghor");
     EXPECT_EQ(method.last_save_error(), "");  // a later success clears it
+}
+
+TEST_F(PhoneticMethodTest, FifosInPlaceOfUserFilesNeverBlockTyping) {
+    for (const std::string& fifo :
+         {selection_path(), selection_path() + ".journal", autocorrect_path()}) {
+        SCOPED_TRACE(fifo);
+        for (const std::string& file :
+             {selection_path(), selection_path() + ".journal", autocorrect_path()})
+            fs::remove(file);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        // In a child, so that a wait for a writer to the FIFO ends in the alarm.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(2);
+            PhoneticMethod method(config);
+            // A journal refused is told at once, naming it.
+            const bool journal = fifo.ends_with(".journal");
+            if (journal && method.last_save_error() != "not a regular file: " + fifo) ::_exit(1);
+            commit_english(method, "boi");
+            method.update_engine(config);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
 }
 
 TEST_F(PhoneticMethodTest, ReadOnlyUserDirectoryKeepsTheOldFile) {

@@ -110,7 +110,9 @@ protected:
         measurer = std::make_shared<DeterministicTextMeasurer>(advancePerPoint);
         windows = std::make_shared<OffscreenWindowSystem>(std::vector<Screen>{mainScreen}, measurer);
         windows->setPointerLocation({300, 400});
-        ControllerEnvironment env{windows, std::make_shared<FixedCandidateOrientation>(), freshUserDir()};
+        userDir = freshUserDir();
+        ControllerEnvironment env{windows, std::make_shared<FixedCandidateOrientation>(), userDir};
+        env.commitTypedKeyWithWord = commitTypedKeyWithWord;
         server = std::make_unique<InputServer>("org.kolmira.inputmethod.Kolmira_Connection",
                                                KolmiraInputController::factory(env));
         controller = static_cast<KolmiraInputController*>(&server->connect(client));
@@ -137,11 +139,13 @@ protected:
     const CandidateModel& panelModel() const { return controller->candidatePanel()->model(); }
     bool panelVisible() const { return controller->candidatePanel() && controller->candidatePanel()->isVisible(); }
 
+    bool commitTypedKeyWithWord = false;
     FakeClient client;
     std::shared_ptr<DeterministicTextMeasurer> measurer;
     std::shared_ptr<OffscreenWindowSystem> windows;
     std::unique_ptr<InputServer> server;
     KolmiraInputController* controller = nullptr;
+    std::string userDir;
     static inline int userDirs = 0;
 };
 
@@ -210,6 +214,50 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ami<Tab>", true, "আমি\t", "<Tab>", false},
         KeyCase{"ami<Space>tumi<Return>", true, "আমি তুমি", "<Space>", false},
         KeyCase{"ami<Esc>", true, "", "", false}));
+
+// For clients that may apply a passed key after later commits, a key that
+// ends the word and types text goes with the word, in one commit.
+TEST_F(ControllerTest, KeysTypingTextAfterTheWordAreCommittedWithIt) {
+    struct Case {
+        const char* keys;
+        bool phoneticOnly;
+        const char* committed;
+        const char* passed;
+        std::vector<std::string> inserts;
+    };
+    const Case cases[] = {
+        {"ami<Space>tumi<Space>", false, "আমি তুমি ", "", {"আমি ", "তুমি "}},
+        {"ami.<Space>", false, "আমি। ", "", {"আমি। "}},
+        {"amié", false, "আমিé", "", {"আমিé"}},
+        // A function key's private character types nothing: it is passed on.
+        {"ami\uF704", false, "আমি\uF704", "\uF704", {"আমি"}},
+        {"ami<Space>", true, "আমি ", "", {"আমি "}},
+        // Nothing to commit: the key stays the application's.
+        {"<Space>ami<Space><Space>", false, " আমি  ", "<Space><Space>", {"আমি "}},
+        // Keys that may type nothing keep doing what they do there.
+        {"ami<Return>", false, "আমি", "", {"আমি"}},
+        {"ami<Tab>", true, "আমি\t", "<Tab>", {"আমি"}},
+        {"ami<Left>", true, "আমি", "<Left>", {"আমি"}},
+        {"ami<C-v>", false, "আমি", "<C-v>", {"আমি"}},
+        {"ami<Home>", false, "আমি", "<Home>", {"আমি"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        client = FakeClient{};
+        commitTypedKeyWithWord = true;
+        start(c.phoneticOnly);
+        EXPECT_EQ(type(c.keys), c.passed);
+        EXPECT_EQ(client.committed, c.committed);
+        std::vector<std::string> inserts;
+        for (const auto& entry : client.log)
+            if (entry.rfind("insert(", 0) == 0)
+                inserts.push_back(entry.substr(7, entry.size() - 8));
+        EXPECT_EQ(inserts, c.inserts);
+        EXPECT_FALSE(controller->composing());
+        server.reset();
+        KolmiraSettings::defaults().remove(KolmiraSettings::phoneticOnlyModeKey);
+    }
+}
 
 TEST_F(ControllerTest, KeysFromElsewhereAreNotTouched) {
     start();
@@ -491,6 +539,24 @@ TEST_F(ControllerTest, DeactivationCommitsALonelyWord) {
     EXPECT_EQ(client.committed, "আমি");
 }
 
+TEST_F(ControllerTest, AFieldTurnedPrivateGetsTheWordAsShownAndNothingIsLearnt) {
+    KolmiraSettings::defaults().set(KolmiraSettings::casualTypingKey, true);
+    start();
+    type("ami<Tab>");
+    auto list = shown();
+    ASSERT_GE(list.size(), 2u);
+    controller->finishPrivately(&client);
+    EXPECT_EQ(client.committed, list[1]);
+    EXPECT_FALSE(controller->composing());
+    EXPECT_FALSE(panelVisible());
+    controller->deactivateServer(&client);  // focus leaves: nothing more comes
+    EXPECT_EQ(client.committed, list[1]);
+    // Neither the choice nor the word was recorded.
+    for (const char* file :
+         {"phonetic-candidate-selection.json.journal", "word-frequency.json.journal"})
+        EXPECT_FALSE(fs::exists(fs::path(userDir) / file)) << file;
+}
+
 TEST_F(ControllerTest, ActivationForgetsAStaleSuggestion) {
     start();
     type("ami");
@@ -526,7 +592,8 @@ TEST(ControllerUserDirectory, AnUncreatableDirectoryIsToldOnceAndDoesNotStopTypi
         EXPECT_FALSE(controller.handleEvent(&space, &client));
         EXPECT_FALSE(client.committed.empty());
         ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0], "Your choices cannot be saved: " + (blocker / "kolmira").string() + ": Not a directory");
+        EXPECT_EQ(told[0], "Not a directory: your choices cannot be saved to " +
+                               (blocker / "kolmira").string());
     }
     setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
@@ -553,8 +620,9 @@ TEST(ControllerUserDirectory, AFailedSaveIsToldWithTheSystemsReason) {
     controller.handleEvent(&tab, &client);
     controller.handleEvent(&space, &client);
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], "Your choices cannot be saved: " + (dir / "phonetic-candidate-selection.json").string() +
-                           ": No such file or directory");
+    // The system's reason first, so that a narrow status line still shows it.
+    EXPECT_EQ(told[0], "No such file or directory: your choices cannot be saved to " +
+                           (dir / "phonetic-candidate-selection.json.journal").string());
 }
 
 }  // namespace

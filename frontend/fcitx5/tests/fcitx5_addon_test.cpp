@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -87,10 +88,9 @@ public:
         return accepted;
     }
 
-    // "ami<space>": letters one by one, <Name> a Fcitx key string. Returns
-    // whether the last key was taken.
-    bool type(InputContext* ic, const std::string& keys) {
-        bool accepted = false;
+    // "ami<space>": letters one by one, <Name> a Fcitx key string.
+    static std::vector<Key> keysOf(const std::string& keys) {
+        std::vector<Key> out;
         for (std::size_t i = 0; i < keys.size(); ++i) {
             std::string name(1, keys[i]);
             if (keys[i] == '<') {
@@ -98,9 +98,31 @@ public:
                 name = keys.substr(i + 1, end - i - 1);
                 i = end;
             }
-            accepted = key(ic, Key(name));
+            out.emplace_back(name);
         }
+        return out;
+    }
+
+    // Returns whether the last key was taken.
+    bool type(InputContext* ic, const std::string& keys) {
+        bool accepted = false;
+        for (const Key& k : keysOf(keys)) accepted = key(ic, k);
         return accepted;
+    }
+
+    // The text an application ends with when keys are typed into it:
+    // commits as they come, and the keys left to it as their answers come
+    // or, at speed into a busy application, after every answer (its toolkit
+    // puts them back in its event queue, behind whatever came meanwhile).
+    std::string typedText(InputContext* ic, const std::string& keys, bool atSpeed) {
+        std::string text, left;
+        for (const Key& k : keysOf(keys)) {
+            std::size_t before = commits.size();
+            bool taken = key(ic, k);
+            for (std::size_t i = before; i < commits.size(); ++i) text += commits[i];
+            if (!taken) (atSpeed ? left : text) += Key::keySymToUTF8(k.sym());
+        }
+        return text + left;
     }
 
     std::string preedit(InputContext* ic) { return ic->inputPanel().clientPreedit().toString(); }
@@ -167,7 +189,7 @@ void synchronousCases(Instance& instance, Harness& h, InputContext* ic) {
     runCase("key table", [&] {
         const std::vector<KeyCase> table = {
             {"ami", {}, "আমি", true},
-            {"ami<space>", {"আমি"}, "", false},  // the space reaches the application
+            {"ami<space>", {"আমি "}, "", true},  // the space goes with the word
             {"ami<Return>", {"আমি"}, "", true},
             {"ami<KP_Enter>", {"আমি"}, "", true},
             {"ami<Escape>", {}, "", true},
@@ -178,7 +200,7 @@ void synchronousCases(Instance& instance, Harness& h, InputContext* ic) {
             {"ami<Control+c>", {"আমি"}, "", false},  // chords commit first
             {"ami<Alt+f>", {"আমি"}, "", false},
             {"5", {"৫"}, "", true},
-            {"ami<space>tumi<Return>", {"আমি", "তুমি"}, "", true},
+            {"ami<space>tumi<Return>", {"আমি ", "তুমি"}, "", true},
             {"<space>", {}, "", false},
             {"<Return>", {}, "", false},
             {"<Left>", {}, "", false},
@@ -192,6 +214,17 @@ void synchronousCases(Instance& instance, Harness& h, InputContext* ic) {
             CHECK_EQ(taken, c.lastTaken);
         }
         currentCase = "key table";
+    });
+
+    runCase("typing at speed keeps words and spaces in order", [&] {
+        const std::string sentences =
+            "ami tomake bhalobashi. tumi kothay jaccho? ekhon bari phirbo. ";
+        h.clear(ic);
+        std::string slow = h.typedText(ic, sentences, false);
+        CHECK_EQ(std::count(slow.begin(), slow.end(), ' '), 9);
+        CHECK(std::none_of(slow.begin(), slow.end(), [](char c) { return c >= 'a' && c <= 'z'; }));
+        h.clear(ic);
+        CHECK_EQ(h.typedText(ic, sentences, true), slow);
     });
 
     runCase("candidate list mirrors the panel", [&] {
@@ -247,7 +280,7 @@ void synchronousCases(Instance& instance, Harness& h, InputContext* ic) {
         h.type(ic, "<Left>");
         CHECK_EQ(h.list(ic)->cursorIndex(), 0);
         h.type(ic, "<Right><space>");
-        CHECK(h.commits == std::vector<std::string>{second});
+        CHECK(h.commits == std::vector<std::string>{second + " "});
     });
 
     runCase("paging by keys, by page arrows and clicks", [&] {
@@ -494,7 +527,7 @@ int main() {
                           CHECK_EQ(h.preedit(ic), std::string("আমি"));
                           CHECK(h.commits.empty());
                           h.type(ic, "<space>");
-                          CHECK(h.commits == std::vector<std::string>{"আমি"});
+                          CHECK(h.commits == std::vector<std::string>{"আমি "});
                       });
                       phoneticOnly();
                   });
@@ -507,7 +540,7 @@ int main() {
             CHECK_EQ(h.preedit(ic), std::string("আমি"));
             CHECK(h.list(ic) == nullptr);
             h.type(ic, "<space>");
-            CHECK(h.commits == std::vector<std::string>{"আমি"});
+            CHECK(h.commits == std::vector<std::string>{"আমি "});
         });
         // The tray menu writes the setting back.
         h.action("kolmira-phonetic-only")->activate(ic);
@@ -542,8 +575,9 @@ int main() {
                 h.type(other, "ami<Return>");
                 CHECK(h.commits.size() == 1);
                 // Said once, with the system's reason.
-                const std::string told = "Kolmira: Your choices cannot be saved: " +
-                                         (blocker / "data" / "kolmira").string() + ": Not a directory";
+                const std::string told =
+                    "Kolmira: Not a directory: your choices cannot be saved to " +
+                    (blocker / "data" / "kolmira").string();
                 const std::string log = logged.str();
                 CHECK(log.find(told) != std::string::npos);
                 CHECK(log.find("cannot be saved") == log.rfind("cannot be saved"));

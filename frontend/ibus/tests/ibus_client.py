@@ -158,6 +158,41 @@ class Client:
             taken = self.key(k)
         return taken
 
+    def typed_text(self, keys, at_speed):
+        """The text an application ends with when keys are typed into it.
+        Commits are applied as they arrive, and the keys the engine leaves to
+        the application as their replies come. At speed, into a busy
+        application, every key is sent at once, without waiting for the
+        engine, and the keys left over are applied once every reply is in:
+        the toolkit puts them back in its event queue, behind whatever came
+        meanwhile."""
+        text, left, waiting = [], [], [0]
+        handler = self.ic.connect('commit-text', lambda _, t: text.append(t.get_text()))
+
+        def answered(ic, result, kv):
+            waiting[0] -= 1
+            if not ic.process_key_event_async_finish(result) and kv:
+                left.append(kv)
+
+        def apply_left():
+            text.extend(ch for ch in map(IBus.keyval_to_unicode, left) if ch and ch != '\0')
+            left.clear()
+
+        for name in parse(keys):
+            kv, state = keyval(name)
+            waiting[0] += 2
+            self.ic.process_key_event_async(kv, 0, state, -1, None, answered, kv)
+            self.ic.process_key_event_async(kv, 0, state | IBus.ModifierType.RELEASE_MASK, -1, None, answered, 0)
+            if not at_speed:
+                wait(lambda: waiting[0] == 0)
+                drain()
+                apply_left()
+        wait(lambda: waiting[0] == 0, 10)
+        drain()
+        apply_left()
+        self.ic.disconnect(handler)
+        return ''.join(text)
+
     def clear(self):
         if self.preedit:
             self.key('Escape')

@@ -64,6 +64,7 @@ c = Client(bus, counting=True)
 c.focus()
 
 AMI, TUMI = 'আমি', 'তুমি'
+SENTENCES = 'ami tomake bhalobashi. tumi kothay jaccho? ekhon bari phirbo. '
 
 
 @case
@@ -82,7 +83,7 @@ def component_file_reads_cleanly(check):
 def key_table(check):
     table = [  # keys, commits, preedit, last key taken
         ('ami', [], AMI, True),
-        ('ami<space>', [AMI], '', False),  # the space reaches the application
+        ('ami<space>', [AMI + ' '], '', True),  # the space goes with the word
         ('ami<Return>', [AMI], '', True),
         ('ami<KP_Enter>', [AMI], '', True),
         ('ami<Escape>', [], '', True),
@@ -93,7 +94,7 @@ def key_table(check):
         ('ami<Control+c>', [AMI], '', False),  # chords commit first
         ('ami<Alt+f>', [AMI], '', False),
         ('5', ['৫'], '', True),
-        ('ami<space>tumi<Return>', [AMI, TUMI], '', True),
+        ('ami<space>tumi<Return>', [AMI + ' ', TUMI], '', True),
         ('<space>', [], '', False),
         ('<Return>', [], '', False),
         ('<Left>', [], '', False),
@@ -103,6 +104,17 @@ def key_table(check):
         last = c.type(keys)
         got = (c.commits, c.word(), last)
         check(got == (commits, preedit, taken), f'{keys}: got {got}, want {(commits, preedit, taken)}')
+
+
+@case
+def typing_at_speed_keeps_words_and_spaces_in_order(check):
+    c.clear()
+    slow = c.typed_text(SENTENCES, at_speed=False)
+    check(slow.count(' ') == 9 and not any('a' <= ch <= 'z' for ch in slow), f'typed slowly: {slow!r}')
+    for run in range(3):
+        c.clear()
+        fast = c.typed_text(SENTENCES, at_speed=True)
+        check(fast == slow, f'run {run + 1}: {fast!r}, typed slowly {slow!r}')
 
 
 @case
@@ -153,7 +165,7 @@ def digits_tab_and_arrows(check):
     c.type('<Left>')
     check(c.table['cursor'] == 0, 'Left')
     c.type('<Right><space>')
-    check(c.commits == [second], f'Right, space: {c.commits}')
+    check(c.commits == [second + ' '], f'Right, space: {c.commits}')
     # Choose the first candidate again: later cases expect it.
     c.clear()
     c.type('ami')
@@ -325,7 +337,7 @@ def settings_change_from_another_process(check):
     c.type('ami')
     check(c.word() == AMI and c.table is None, 'phonetic-only: preedit, no candidates')
     c.type('<space>')
-    check(c.commits == [AMI], f'phonetic-only commit: {c.commits}')
+    check(c.commits == [AMI + ' '], f'phonetic-only commit: {c.commits}')
     c.ic.property_activate('kolmira.phonetic-only', IBus.PropState.UNCHECKED)
     check(wait(lambda: c.props.get('kolmira.phonetic-only') == 0), 'menu turns phonetic-only off')
     check(settings('get', 'phonetic-only-mode') == 'false', 'setting written')
@@ -358,7 +370,8 @@ def bad_keys_and_every_modifier(check):
         c.type('ami')
         c.key((kv, 0))
         c.type('<space>')
-        check(c.commits == [AMI], f'unknown key {kv:#x} mid-word: {c.commits}')
+        # The key is ignored, or ends the word and is passed on.
+        check(c.commits in ([AMI + ' '], [AMI]), f'unknown key {kv:#x} mid-word: {c.commits}')
     M = IBus.ModifierType
     masks = [M.SHIFT_MASK, M.LOCK_MASK, M.CONTROL_MASK, M.MOD1_MASK, M.MOD2_MASK, M.MOD4_MASK, M.MOD5_MASK,
              M.SUPER_MASK, M.HYPER_MASK, M.META_MASK]
@@ -376,7 +389,7 @@ def bad_keys_and_every_modifier(check):
         check(len(c.commits) == 1, f'state {state:#x}: {c.commits}')
     c.clear()
     c.type('ami<space>')
-    check(c.commits == [AMI], 'still typing')
+    check(c.commits == [AMI + ' '], 'still typing')
 
 
 @case
@@ -418,7 +431,7 @@ def client_gone_mid_word(check):
     wait(lambda: False, 0.2)
     c.focus()
     c.clear()
-    check(c.type('ami<space>') is False and c.commits == [AMI], 'others go on')
+    check(c.type('ami<space>') is True and c.commits == [AMI + ' '], 'others go on')
 
 
 @case
@@ -430,10 +443,10 @@ def corrupt_settings_file(check):
     note = os.path.join(os.path.dirname(path), '.org.kolmira.settingsDidChange.Xq3vZ1')
     open(note, 'w').close()
     os.unlink(note)
-    check(wait(lambda: 'is not valid; defaults apply' in daemon_log()), 'corrupt settings logged')
+    check(wait(lambda: 'not a JSON object of settings' in daemon_log()), 'corrupt settings logged')
     c.clear()
     c.type('ami<space>')
-    check(c.commits == [AMI], f'typing goes on: {c.commits}')
+    check(c.commits == [AMI + ' '], f'typing goes on: {c.commits}')
     settings('set', 'phonetic-only-mode', 'false')  # moves the corrupt file aside
     check(glob.glob(path + '.corrupt-*'), 'corrupt file kept aside')
 
@@ -445,7 +458,7 @@ def engine_killed_and_restarted(check):
     c.type('<Tab><Tab>')
     word = c.word()
     c.type('<space>')
-    check(c.commits == [word], 'choice made')
+    check(c.commits == [word + ' '], 'choice made')
     pids = engine_pids()
     check(len(pids) == 1, f'one engine process: {pids}')
     for pid in pids:

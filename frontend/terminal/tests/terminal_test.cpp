@@ -267,6 +267,21 @@ TEST_F(BarPlacementTest, TheScreenShowsNumbersAndTheHighlightedCandidate) {
     EXPECT_EQ(grid.at(col, 1).glyph, "আ");
 }
 
+TEST_F(BarPlacementTest, ControlCharactersAreShownEscapedNeverSentToTheTerminal) {
+    showAt(0, 0, CandidateOrientation::horizontal);
+    editor->insertText("a\x07", replacementNotFound);  // from a user's autocorrect file, say
+    panel->show({"\x1b[2J", "ক"}, "", 0, editor->caretRect());
+    ScreenGrid grid = renderScreen(*editor, panel.get(), geometry, "");
+    const std::string sent = grid.toTerminal(0, 0);
+    EXPECT_EQ(sent.find('\x07'), std::string::npos);
+    EXPECT_EQ(sent.find("\x1b[2J"), std::string::npos);
+    std::string shown;
+    for (int row = 0; row < geometry.rows; ++row) shown += grid.rowText(row) + "\n";
+    // Drawn as their pictures, one cell each: BEL as U+2407, ESC as U+241B.
+    EXPECT_NE(shown.find("a\u2407"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\u241b[2J"), std::string::npos) << shown;
+}
+
 TEST_F(BarPlacementTest, BothOrientationsShowThePagePosition) {
     const std::vector<std::string> twelve{"ক", "খ", "গ", "ঘ", "ঙ", "চ", "ছ", "জ", "ঝ", "ঞ", "ট", "ঠ"};
     for (auto orientation : {CandidateOrientation::horizontal, CandidateOrientation::vertical}) {

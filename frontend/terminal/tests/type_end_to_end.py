@@ -314,7 +314,7 @@ def unsaveable_choices_are_told(home, env):
         f.write("x")
     env = dict(env, XDG_DATA_HOME=os.path.join(blocker, "data"))
     s = Session(env, columns=200)  # room for the whole message
-    told = "Your choices cannot be saved"
+    told = "Not a directory: your choices cannot be saved"
     check(s.wait_for(lambda: told in s.row(ROWS - 1)), "the status line tells", s)
     check("Not a directory" in s.row(ROWS - 1), "with the system's reason", s)
     s.send("ami\t ")

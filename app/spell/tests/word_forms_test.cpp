@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Words spelled right by their parts: a listed stem with an ending that fits
+// it, a number with a classifier, joiners beside a hasanta; and the slips
+// that such parts must never excuse.
+#include "test_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace kolmira {
+namespace {
+
+using testing::checkerOf;
+using ::testing::ElementsAre;
+
+const std::vector<std::string> words = {"কলম",    "বাংলা", "বই", "ছাত্র", "মা",    "পরীক্ষা",
+                                        "সাধারণ", "ফাইল",  "ক",  "র্যাব", "বিদ্যুৎ", "জায়গা"};
+const std::vector<std::string> endings = {"ের", "র",  "য়", "য়ের", "টা",  "টি",   "টির",
+                                          "রা", "কে", "ই", "গুলো", "েরা", "থেকে", "পুর্ণ"};
+
+TEST(WordFormsTest, EndingsThatFitTheirStem) {
+    const auto checker = checkerOf(words, {}, endings);
+    for (const char* word :
+         {"কলমের", "বাংলার", "বাংলায়", "বইয়ের", "মায়ের", "ছাত্ররা", "ছাত্রের", "ছাত্রেরা", "মাকে",
+          "ফাইলটির", "পরীক্ষায়", "কলমই", "বইগুলো", "জায়গায়", "বাংলা\u09df" /* য় as one letter */}) {
+        EXPECT_TRUE(checker->isCorrect(word)) << word;
+    }
+}
+
+TEST(WordFormsTest, PartsNeverExcuseASlip) {
+    const auto checker = checkerOf(words, {}, endings);
+    for (const char* word : {
+             "কলমর", "বাংলাের", "বইয়", "বিদ্যুৎের",  // an ending that does not fit how the stem ends
+             "পরিক্ষায়", "সাধারনের", "কলনের",       // a slip inside the stem, or at its end
+             "কলমেড়", "কলমরের", "ফাইলটীর", "বইগুলে",  // a slip inside the ending
+             "কের",                                  // a stem of one letter
+             "কলমথেকে", "কলমপুর্ণ",                    // a postposition, a misspelt ending
+             "কলমেরের",                              // the ending twice
+         }) {
+        EXPECT_FALSE(checker->isCorrect(word)) << word;
+    }
+}
+
+TEST(WordFormsTest, AnInflectionOfARareStemThatIsASlipOfACommonWordIsFlagged) {
+    const auto checker =
+        checkerOf({"মণ", "মনে", "কলম"}, {{"মনে", 5000}, {"মণ", 2}, {"কলম", 40}}, {"ে"});
+    EXPECT_FALSE(checker->isCorrect("মণে"));  // ন/ণ of মনে, not মণ + ে
+    EXPECT_TRUE(checker->isCorrect("কলমে"));  // no commoner word one slip away
+}
+
+TEST(WordFormsTest, NumbersWithClassifiersAndDateEndings) {
+    const auto checker = checkerOf(words, {}, endings);
+    for (const char* word : {"২টা", "১০টির", "3টি", "২১শে", "৫ই", "১লা", "৪ঠা"})
+        EXPECT_TRUE(checker->isCorrect(word)) << word;
+    for (const char* word : {"২ের", "২কলম", "২টাা", "১০টীর"})
+        EXPECT_FALSE(checker->isCorrect(word)) << word;
+}
+
+TEST(WordFormsTest, JoinersOnlyBesideAHasanta) {
+    const auto checker = checkerOf(words, {}, endings);
+    EXPECT_TRUE(checker->isCorrect("র\u200d্যাব"));    // ZWJ before the hasanta: র‍্যাব
+    EXPECT_TRUE(checker->isCorrect("র\u200d্যাবের"));  // and with an ending
+    EXPECT_FALSE(checker->isCorrect("ক\u200cলম"));    // a ZWNJ between two letters
+    EXPECT_FALSE(checker->isCorrect("কলম\u200d"));
+}
+
+TEST(WordFormsTest, WithoutEndingsOnlyListedWordsAreCorrect) {
+    const auto checker = checkerOf(words);
+    for (const char* word : {"কলমের", "২টা", "র\u200d্যাব"})
+        EXPECT_FALSE(checker->isCorrect(word)) << word;
+    EXPECT_TRUE(checker->isCorrect("কলম"));
+}
+
+TEST(WordFormsTest, GuessesWriteNuktaLettersAsTheWordDoes) {
+    const auto checker = checkerOf({"জায়গা"});
+    EXPECT_THAT(checker->suggestGuesses("জাযগা"),
+                ElementsAre("জা\u09dfগা"));  // one letter, as typed
+    EXPECT_THAT(checker->suggestGuesses("জা\u09dfগ"), ElementsAre("জা\u09dfগা"));
+    EXPECT_THAT(checker->suggestGuesses("জা\u09af\u09bcগ"),
+                ElementsAre("জা\u09af\u09bcগা"));  // two, as typed
+}
+
+}  // namespace
+}  // namespace kolmira

@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/spell/word_forms.h"
+
+#include "app/spell/slip_distance.h"
+#include "app/spell/unicode_text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <fstream>
+#include <stdexcept>
+
+namespace kolmira {
+
+namespace {
+
+constexpr char32_t hasanta = 0x09CD;
+constexpr char32_t zwnj = 0x200C;
+constexpr char32_t zwj = 0x200D;
+// য় in NFC: য and a nukta.
+constexpr std::string_view ya = "\u09af\u09bc";
+
+// Postpositions are written apart from their noun (বাড়ি থেকে), so an ending
+// that holds one would pass a missing space; পুর্ণ is a slip for পূর্ণ.
+constexpr std::array<std::string_view, 6> refusedEndingParts = {"থেকে", "দিয়ে", "নিয়ে",
+                                                                "ছাড়া", "দিকে", "পুর্ণ"};
+
+// What follows a number besides a classifier or a case ending: the date and
+// ordinal endings (১লা, ২রা, ৪ঠা, ৫ই, ২১শে, ১০ম, ৩য়).
+constexpr std::array<std::string_view, 11> numberEndings = {"ই",  "লা", "রা", "ঠা", "শে", "এ",
+                                                            "এর", "তম", "ম",  "য়",  "র"};
+
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The code point that starts at `at` (well-formed UTF-8).
+char32_t codePointAt(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return lead;
+    if (lead < 0xE0) return ((lead & 0x1Fu) << 6) | (byte(at + 1) & 0x3Fu);
+    if (lead < 0xF0)
+        return ((lead & 0x0Fu) << 12) | ((byte(at + 1) & 0x3Fu) << 6) | (byte(at + 2) & 0x3Fu);
+    return ((lead & 0x07u) << 18) | ((byte(at + 1) & 0x3Fu) << 12) | ((byte(at + 2) & 0x3Fu) << 6) |
+           (byte(at + 3) & 0x3Fu);
+}
+
+std::size_t previousBoundary(std::string_view text, std::size_t at) {
+    do --at;
+    while (at > 0 && isContinuationByte(text[at]));
+    return at;
+}
+
+char32_t lastCodePoint(std::string_view text) {
+    return codePointAt(text, previousBoundary(text, text.size()));
+}
+
+std::size_t codePointCount(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) count += isContinuationByte(c) ? 0 : 1;
+    return count;
+}
+
+bool isVowelSign(char32_t c) { return (c >= 0x09BE && c <= 0x09CC) || c == 0x09D7; }
+bool isIndependentVowel(char32_t c) { return c >= 0x0985 && c <= 0x0994; }
+// A consonant an ending such as ের may follow; ৎ, ং and ঃ change before one.
+bool isConsonant(char32_t c) { return (c >= 0x0995 && c <= 0x09B9) || c == 0x09BC; }
+bool isDigit(char32_t c) { return (c >= '0' && c <= '9') || (c >= 0x09E6 && c <= 0x09EF); }
+
+// Whether an ending fits how its stem ends: a vowel sign starts an ending
+// of a consonant-final stem (কলমের); র and য় start those of a vowel-final
+// one (মার, মায়ের), the bare locative য় after া and ো only (বাংলায়, গুলোয়);
+// রা (the plural) and every other ending follow either.
+bool fits(std::string_view stem, std::string_view ending) {
+    const char32_t last = lastCodePoint(stem);
+    if (last == hasanta || last == zwnj || last == zwj) return false;
+    const char32_t first = codePointAt(ending, 0);
+    const bool vowelFinal = isVowelSign(last) || isIndependentVowel(last);
+    if (isVowelSign(first) || first == hasanta) return isConsonant(last);
+    if (ending.starts_with(ya)) {
+        if (!vowelFinal) return false;
+        return ending.starts_with("\u09af\u09bc\u09c7") || last == 0x09BE || last == 0x09CB;
+    }
+    if (ending.starts_with("র") && !ending.starts_with("রা")) return vowelFinal;
+    return true;
+}
+
+// A joiner Bengali writes stands beside a hasanta: ZWNJ after one keeps it
+// visible (ক্‌), ZWJ before or after one picks a conjunct's form (র‍্যাব).
+// Others are taken out of the word; nothing is left out when one stands
+// anywhere else, so such a word keeps its joiner and is looked up as it is.
+std::string withoutBengaliJoiners(std::string_view word) {
+    std::string out;
+    char32_t previous = 0;
+    for (std::size_t at = 0; at < word.size();) {
+        std::size_t next = at + 1;
+        while (next < word.size() && isContinuationByte(word[next])) ++next;
+        const char32_t c = codePointAt(word, at);
+        if (c == zwj || c == zwnj) {
+            const bool hasantaNext = next < word.size() && codePointAt(word, next) == hasanta;
+            if (previous != hasanta && !(c == zwj && hasantaNext)) return std::string(word);
+        } else {
+            out.append(word.substr(at, next - at));
+        }
+        previous = c;
+        at = next;
+    }
+    return out;
+}
+
+}  // namespace
+
+WordForms::WordForms(const std::vector<std::string>& endings) {
+    for (const std::string& raw : endings) {
+        std::string ending = toNfc(raw);
+        if (ending.empty()) continue;
+        bool refused = false;
+        for (const std::string_view part : refusedEndingParts)
+            refused = refused || ending.find(toNfc(part)) != std::string::npos;
+        if (refused) continue;
+        longestEnding_ = std::max(longestEnding_, ending.size());
+        endings_.insert(std::move(ending));
+    }
+}
+
+bool WordForms::accepts(std::string_view nfcWord, const SpellIndex& index) const {
+    if (empty() || nfcWord.empty()) return false;  // no endings: listed words only
+    if (nfcWord.find("\u200c") != std::string_view::npos ||
+        nfcWord.find("\u200d") != std::string_view::npos)
+        return acceptsJoined(nfcWord, index);
+    return acceptsNumber(nfcWord) || acceptsInflected(nfcWord, index);
+}
+
+bool WordForms::acceptsJoined(std::string_view nfcWord, const SpellIndex& index) const {
+    const std::string plain = withoutBengaliJoiners(nfcWord);
+    if (plain == nfcWord) return false;
+    return index.contains(plain) || acceptsInflected(plain, index);
+}
+
+bool WordForms::acceptsNumber(std::string_view nfcWord) const {
+    std::size_t at = 0;
+    while (at < nfcWord.size() && isDigit(codePointAt(nfcWord, at)))
+        at += codePointAt(nfcWord, at) < 0x80 ? 1 : 3;
+    if (at == 0 || at == nfcWord.size()) return false;
+    const std::string_view ending = nfcWord.substr(at);
+    for (const std::string_view known : numberEndings)
+        if (ending == toNfc(known)) return true;
+    // A classifier, perhaps with a case ending (২টা, ১০টির, ৫জনের).
+    const char32_t first = codePointAt(ending, 0);
+    return !isVowelSign(first) && first != hasanta && !ending.starts_with(ya) &&
+           !ending.starts_with("র") && endings_.contains(ending);
+}
+
+bool WordForms::acceptsInflected(std::string_view nfcWord, const SpellIndex& index) const {
+    if (endings_.empty()) return false;
+    for (std::size_t cut = previousBoundary(nfcWord, nfcWord.size()); cut > 0;
+         cut = previousBoundary(nfcWord, cut)) {
+        const std::string_view ending = nfcWord.substr(cut);
+        if (ending.size() > longestEnding_) break;
+        const std::string_view stem = nfcWord.substr(0, cut);
+        if (codePointCount(stem) < 2 || !endings_.contains(ending)) continue;
+        if (!fits(stem, ending)) continue;
+        const WordId id = index.find(stem);
+        if (id != SpellIndex::noWord)
+            return !slipOfACommonerWord(nfcWord, index, index.frequency(id));
+    }
+    return false;
+}
+
+// A rare stem with a short ending often is a common word with a slip: মণে
+// (মণ + ে) for মনে, তমার for তোমার. Such a reading is refused when one common
+// slip away there is a listed word in everyday use and far commoner than
+// the stem.
+bool WordForms::slipOfACommonerWord(std::string_view nfcWord, const SpellIndex& index,
+                                    std::uint32_t stemUses) {
+    constexpr std::uint32_t everydayUses = 50;
+    constexpr std::uint32_t commonerBy = 20;
+    if (!index.hasFrequencies()) return false;
+    bool commoner = false;
+    forEachSlipSource(nfcWord, [&](const std::string& meant) {
+        if (commoner) return;
+        const WordId id = index.find(meant);
+        if (id == SpellIndex::noWord) return;
+        const std::uint32_t uses = index.frequency(id);
+        commoner = uses >= everydayUses && uses / commonerBy > stemUses;
+    });
+    return commoner;
+}
+
+std::vector<std::string> readSuffixTable(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path + ": cannot be read");
+    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    if (!table.is_object()) throw std::runtime_error(path + ": not a JSON object");
+    std::vector<std::string> endings;
+    endings.reserve(table.size());
+    for (const auto& [key, value] : table.items()) {
+        if (!value.is_string()) throw std::runtime_error(path + ": " + key + " is not a string");
+        endings.push_back(value.get<std::string>());
+    }
+    return endings;
+}
+
+std::vector<std::string> readLoanwords(const std::string& path) {
+    std::vector<std::string> words;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        const auto tab = line.find('\t');
+        if (tab == std::string::npos || tab + 1 == line.size()) continue;
+        words.push_back(line.substr(tab + 1));
+    }
+    return words;
+}
+
+}  // namespace kolmira

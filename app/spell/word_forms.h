@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Words the list does not hold but which are spelled right because their
+// parts are: a listed stem with a known ending (কলামের, ফাইলটির), a number with
+// a classifier or a date ending (২টা, ২১শে), and joiners where Bengali writes
+// them (a ZWNJ or ZWJ beside a hasanta). The endings are the typing engine's
+// suffix table, so the checker accepts what the input method types.
+//
+// An ending never excuses its stem: the stem must be a listed word exactly,
+// and the ending must fit how the stem ends (ের after a consonant, র and য়ের
+// after a vowel, য় after া or ো only); and a word one common slip away from a
+// far commoner listed word is that word misspelt, not an inflection (মণে).
+#pragma once
+
+#include "app/spell/spell_index.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace kolmira {
+
+class WordForms {
+public:
+    WordForms() = default;
+    // `endings` in any normal form; endings with a postposition (written
+    // apart from its noun) or one of the known misspelt endings are left out.
+    explicit WordForms(const std::vector<std::string>& endings);
+
+    bool empty() const { return endings_.empty(); }
+    std::size_t endingCount() const { return endings_.size(); }
+
+    // True when the NFC word, though not listed in `index`, is spelled
+    // right by its parts; always false without endings.
+    bool accepts(std::string_view nfcWord, const SpellIndex& index) const;
+
+private:
+    bool acceptsJoined(std::string_view nfcWord, const SpellIndex& index) const;
+    bool acceptsNumber(std::string_view nfcWord) const;
+    bool acceptsInflected(std::string_view nfcWord, const SpellIndex& index) const;
+    static bool slipOfACommonerWord(std::string_view nfcWord, const SpellIndex& index,
+                                    std::uint32_t stemUses);
+
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::unordered_set<std::string, Hash, std::equal_to<>> endings_;
+    std::size_t longestEnding_ = 0;  // bytes
+};
+
+// The endings of the typing engine's suffix table (a JSON object of Roman
+// key to Bengali text). Throws std::runtime_error when the file cannot be
+// read or has another shape.
+std::vector<std::string> readSuffixTable(const std::string& path);
+
+// The Bengali words of the English-in-Bengali table ("english<TAB>bengali"
+// lines); empty when the file cannot be read.
+std::vector<std::string> readLoanwords(const std::string& path);
+
+}  // namespace kolmira

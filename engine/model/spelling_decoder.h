@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reads Bengali out of a Roman word with the spelling model: the most
+// probable spellings of what was typed, and how well the typed letters fit
+// a given word. The search keeps a bounded beam of readings at every Roman
+// position; a word typed key by key reuses the beams of its beginning, so a
+// key costs the beams of one new position.
+#pragma once
+
+#include "engine/model/spelling_model.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zorel {
+
+struct SpellingGuess {
+    std::string text;
+    float joint = 0;    // log P(roman, text) by the joint model
+    float letters = 0;  // log P(text) by the letter model
+    float score = 0;    // what the guesses are ordered by
+};
+
+class SpellingDecoder {
+public:
+    explicit SpellingDecoder(std::shared_ptr<const SpellingModel> model);
+
+    // The likeliest well-formed spellings of `roman` (lower-case ASCII
+    // letters), best first, at most kGuesses of them.
+    const std::vector<SpellingGuess>& guesses(std::string_view roman);
+    // The same for the first `length` letters of the word last given to
+    // guesses(), from the beams already made.
+    std::vector<SpellingGuess> guesses_of_beginning(std::size_t length) const;
+    // log P(roman, bengali) by the joint model over the likeliest alignment,
+    // or nothing when no alignment the model knows fits.
+    std::optional<float> fit(std::string_view roman, std::string_view bengali);
+
+    const SpellingModel& model() const { return *model_; }
+
+    static constexpr std::size_t kGuesses = 8;
+    // How much the letter model weighs beside the joint model.
+    static constexpr float kLetterWeight = 0.5f;
+
+private:
+    struct Reading {
+        std::string text;
+        std::array<std::uint32_t, 3> history{};  // latest unit last; 0 for none
+        float score = 0;
+        bool silent_last = false;  // the last unit had no Roman letters
+    };
+    using Beam = std::vector<Reading>;
+
+    // Readings of `roman` up to `end` from the beams before it; `target`
+    // (when not empty) keeps only readings that begin it.
+    Beam extend(std::string_view roman, std::size_t end, const std::vector<Beam>& beams,
+                std::string_view target, std::size_t width) const;
+    void add_silent_units(Beam& beam, std::string_view target) const;
+    static void prune(Beam& beam, std::size_t width);
+    std::vector<SpellingGuess> finish(const Beam& beam) const;
+
+    std::shared_ptr<const SpellingModel> model_;
+    std::string roman_;
+    std::vector<Beam> beams_;  // beams_[i]: readings of the first i letters
+    std::vector<SpellingGuess> guesses_;
+    std::string fit_roman_;
+    std::unordered_map<std::string, std::optional<float>> fits_;
+};
+
+}  // namespace zorel

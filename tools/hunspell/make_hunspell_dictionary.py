@@ -1,0 +1,131 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Writes Kolmira's Bengali word list as a hunspell dictionary (NAME.aff and
+NAME.dic), for the programs that read hunspell dictionaries themselves
+(LibreOffice, Firefox, Thunderbird).
+
+The words are the spell word list and the English-in-Bengali words the input
+method types; the endings are the typing engine's suffix table, as one suffix
+class whose conditions say what a stem must end in, the same rules as
+app/spell/word_forms.cpp: an ending that starts with a vowel sign follows a
+consonant, one that starts with র (not the plural রা) or য় follows a vowel,
+the bare locative য় follows া or ো only; none follows a hasanta, and a stem of
+one letter takes none.
+
+Words are written with ড় ঢ় য় as one character each, as the input method types
+them; ICONV reads the two-character forms as those. Joiners are ignored
+(IGNORE), the common Bengali slips are REP and MAP entries so that hunspell's
+own guesses find the meant word first.
+
+Usage: make_hunspell_dictionary.py WORDS.json LOANWORDS.tsv SUFFIXES.json OUT_PREFIX
+"""
+
+import collections
+import json
+import sys
+import unicodedata
+
+NUKTA_JOINED = {"\u09a1\u09bc": "\u09dc", "\u09a2\u09bc": "\u09dd", "\u09af\u09bc": "\u09df"}
+VOWEL_SIGNS = "\u09be\u09bf\u09c0\u09c1\u09c2\u09c3\u09c4\u09c7\u09c8\u09cb\u09cc\u09d7"
+INDEPENDENT_VOWELS = "অআইঈউঊঋএঐওঔ"
+CONSONANTS = "".join(chr(c) for c in range(0x0995, 0x09BA)) + "\u09dc\u09dd\u09df"
+HASANTA = "\u09cd"
+# Written apart from their noun, or a slip (পুর্ণ for পূর্ণ): never an ending.
+REFUSED_ENDING_PARTS = ["থেকে", "দিয়ে", "নিয়ে", "ছাড়া", "দিকে", "পুর্ণ"]
+# Letters and signs people put for one another, most common first.
+CONFUSED = ["িী", "ুূ", "শষস", "নণ", "জয", "র\u09dc", "ড\u09dc", "ঢ\u09dd", "ইঈ", "উঊ", "ংঙ", "তৎ"]
+# Consonants a ya-phala is most often left off.
+YA_PHALA = "কখগচজতথদধনপবভমলশষসহ"
+
+
+def house_form(text):
+    """NFC, then ড় ঢ় য় as one character each."""
+    text = unicodedata.normalize("NFC", text)
+    for apart, joined in NUKTA_JOINED.items():
+        text = text.replace(apart, joined)
+    return text
+
+
+def condition(ending):
+    """The hunspell condition on the stem an ending fits."""
+    first = ending[0]
+    vowel_final = "[" + VOWEL_SIGNS + INDEPENDENT_VOWELS + "]"
+    if first in VOWEL_SIGNS or first == HASANTA:
+        return "[" + CONSONANTS + "]"
+    if first == "\u09df":
+        return vowel_final if ending.startswith("\u09df\u09c7") else "[\u09be\u09cb]"
+    if first == "র" and not ending.startswith("রা"):
+        return vowel_final
+    return "[^" + HASANTA + "\u200c\u200d]"
+
+
+def read_words(words_json, loanwords_tsv):
+    with open(words_json, encoding="utf-8") as f:
+        lists = json.load(f)
+    words = {house_form(w) for value in lists.values() for w in value}
+    with open(loanwords_tsv, encoding="utf-8") as f:
+        for line in f:
+            _, _, bengali = line.rstrip("\n").partition("\t")
+            if bengali:
+                words.add(house_form(bengali))
+    return sorted(w for w in words if w and "/" not in w and not w.isspace())
+
+
+def read_endings(suffixes_json):
+    with open(suffixes_json, encoding="utf-8") as f:
+        table = json.load(f)
+    endings = {house_form(v) for v in table.values()}
+    refused = [house_form(p) for p in REFUSED_ENDING_PARTS]
+    return sorted(e for e in endings if e and not any(p in e for p in refused))
+
+
+def affix_file(words, endings):
+    letters = collections.Counter(c for w in words for c in w)
+    lines = [
+        "# Kolmira's Bengali dictionary for hunspell, generated from its spell word list",
+        "# and the typing engine's suffix table. GPL-3.0-or-later.",
+        "SET UTF-8",
+        "LANG bn_BD",
+        "TRY " + "".join(c for c, _ in letters.most_common()),
+        "WORDCHARS " + "".join(sorted(set(VOWEL_SIGNS + HASANTA + "\u0981\u0982\u0983\u09bc"
+                                          + "০১২৩৪৫৬৭৮৯\u200c\u200d"))),
+        "IGNORE \u200c\u200d",
+        "",
+        f"ICONV {len(NUKTA_JOINED)}",
+    ]
+    lines += [f"ICONV {apart} {joined}" for apart, joined in NUKTA_JOINED.items()]
+    rep = []
+    for group in CONFUSED:
+        rep += [(a, b) for a in group for b in group if a != b]
+    rep += [(c, c + HASANTA + "য") for c in YA_PHALA]
+    rep += [(c + HASANTA + "য", c) for c in YA_PHALA]
+    lines += ["", f"REP {len(rep)}"] + [f"REP {a} {b}" for a, b in rep]
+    maps = [g if all(len(c) == 1 for c in g) else "".join(f"({c})" for c in g) for g in CONFUSED]
+    lines += ["", f"MAP {len(maps)}"] + [f"MAP {m}" for m in maps]
+    lines += ["", f"SFX A Y {len(endings)}"]
+    lines += [f"SFX A 0 {e} {condition(e)}" for e in endings]
+    return "\n".join(lines) + "\n"
+
+
+def dic_file(words):
+    lines = [str(len(words))]
+    # A stem of one letter takes no ending.
+    lines += [w + "/A" if len(w) >= 2 else w for w in words]
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    if len(sys.argv) != 5:
+        sys.exit(__doc__.strip().splitlines()[-1])
+    words_json, loanwords_tsv, suffixes_json, out = sys.argv[1:]
+    words = read_words(words_json, loanwords_tsv)
+    endings = read_endings(suffixes_json)
+    with open(out + ".aff", "w", encoding="utf-8", newline="\n") as f:
+        f.write(affix_file(words, endings))
+    with open(out + ".dic", "w", encoding="utf-8", newline="\n") as f:
+        f.write(dic_file(words))
+    print(f"{out}.dic: {len(words)} words, {len(endings)} endings")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Spelling in the browser, through the engine's own word list (the desktop
+// checker's Unicode library is not available to WebAssembly): a Bengali
+// word is misspelled when the built-in list lacks it; guesses are the known
+// words one edit away, the common Bengali slips (ি/ী, ু/ূ, শ/ষ/স, ন/ণ, জ/য,
+// র/ড়, a hasanta left out or added) first.
+
+const SLIP_GROUPS = [['ি', 'ী'], ['ু', 'ূ'], ['ই', 'ঈ'], ['উ', 'ঊ'], ['শ', 'ষ', 'স'], ['ন', 'ণ'], ['জ', 'য'], ['র', 'ড়'],
+  ['ত', 'ৎ']];
+const HASANTA = '্';
+const MAX_GUESSES = 8;
+// The letters and signs an edit may put in.
+const LETTERS = [...'অআইঈউঊঋএঐওঔকখগঘঙচছজঝঞটঠডঢণতথদধনপফবভমযরলশষসহড়ঢ়য়ৎংঃঁািীুূৃেৈোৌ্'];
+const BENGALI_WORD = /[\u0980-\u09FF\u200C\u200D]+/gu;
+// The word list spells ড় ঢ় য় precomposed; text from elsewhere may not.
+const NUKTA_FORMS = [['\u09A1\u09BC', '\u09DC'], ['\u09A2\u09BC', '\u09DD'], ['\u09AF\u09BC', '\u09DF']];
+const precomposed = (word) => NUKTA_FORMS.reduce((w, [from, to]) => w.replaceAll(from, to), word);
+// What an edit costs: the common slips least, then a vowel sign put in or
+// left out, then any other edit.
+const SLIP = 1;
+const VOWEL_SIGN = 2;
+const OTHER = 3;
+const VOWEL_SIGNS = new Set([...'ািীুূৃেৈোৌ']);
+
+export class Spelling {
+  constructor(engine) {
+    this.engine = engine;
+    this.known = new Map();
+  }
+
+  isKnown(text) {
+    const word = precomposed(text);
+    let known = this.known.get(word);
+    if (known === undefined) {
+      known = Boolean(this.engine.withString(word, (p) => this.engine.module._zorel_word_is_known(p)));
+      if (this.known.size > 50000) this.known.clear();
+      this.known.set(word, known);
+    }
+    return known;
+  }
+
+  // The misspelled Bengali words of `text` as [start, end) ranges in UTF-16 units.
+  misspelled(text) {
+    const ranges = [];
+    for (const match of text.matchAll(BENGALI_WORD)) {
+      const word = match[0];
+      // Digits and danda alone are no words.
+      if (!/[\u0985-\u09E1]/u.test(word)) continue;
+      if (!this.isKnown(word)) ranges.push([match.index, match.index + word.length]);
+    }
+    return ranges;
+  }
+
+  // Up to eight known words one edit from `word`, the common slips first.
+  guesses(text) {
+    const word = precomposed(text);
+    const chars = [...word];
+    const costs = new Map();
+    const tryWord = (candidate, cost) => {
+      if (candidate === word || (costs.get(candidate) ?? Infinity) <= cost) return;
+      if (this.isKnown(candidate)) costs.set(candidate, cost);
+    };
+    const at = (i, replacement, skip = 1) => [...chars.slice(0, i), ...replacement, ...chars.slice(i + skip)].join('');
+    const signCost = (c) => (VOWEL_SIGNS.has(c) ? VOWEL_SIGN : OTHER);
+    chars.forEach((c, i) => {
+      for (const group of SLIP_GROUPS) if (group.includes(c)) group.forEach((other) => tryWord(at(i, [other]), SLIP));
+      tryWord(at(i, []), c === HASANTA ? SLIP : signCost(c));
+    });
+    for (let i = 1; i < chars.length; ++i) tryWord(at(i, [HASANTA], 0), SLIP);
+    for (let i = 0; i + 1 < chars.length; ++i) tryWord(at(i, [chars[i + 1], chars[i]], 2), OTHER);
+    for (let i = 0; i < chars.length; ++i) for (const letter of LETTERS) tryWord(at(i, [letter]), OTHER);
+    for (let i = 0; i <= chars.length; ++i) for (const letter of LETTERS) tryWord(at(i, [letter], 0), signCost(letter));
+    // Cheapest first; among equals, the length nearest the word's.
+    const distance = (guess) => Math.abs([...guess].length - chars.length);
+    return [...costs].sort(([a, ca], [b, cb]) => ca - cb || distance(a) - distance(b))
+      .slice(0, MAX_GUESSES).map(([guess]) => guess);
+  }
+}

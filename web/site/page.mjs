@@ -1,0 +1,311 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The typing page: one text area typed through a Kolmira session, the word
+// being composed shown in place (underlined) with its candidates at the
+// caret, the settings in a small panel, and the user's choices kept in the
+// browser.
+import { loadKolmira, UserFileStore, DEFAULT_SETTINGS } from './kolmira/kolmira.mjs';
+import { caretRect, renderBackdrop } from './text_layout.mjs';
+
+const $ = (id) => document.getElementById(id);
+const editor = $('editor');
+const backdrop = $('backdrop');
+const listbox = $('candidates');
+const status = $('status');
+const announce = $('announce');
+const SETTINGS_KEY = 'kolmira-settings';
+
+// Per-key times in milliseconds (key handled and the page updated), read
+// by the benchmark.
+window.kolmiraTimings = [];
+
+function say(message) { status.textContent = message; }
+
+function loadSettings() {
+  try {
+    return { ...DEFAULT_SETTINGS, ...JSON.parse(localStorage.getItem(SETTINGS_KEY) ?? '{}') };
+  } catch {
+    return { ...DEFAULT_SETTINGS };
+  }
+}
+
+function saveSettings(settings) {
+  try { localStorage.setItem(SETTINGS_KEY, JSON.stringify(settings)); } catch { /* kept for this visit only */ }
+}
+
+// The preedit: where it starts in the text area and how long it is.
+let preeditStart = -1;
+let preeditLength = 0;
+let session = null;
+let kolmira = null;
+let store = null;
+let saveTimer = 0;
+// Misspelled words as [start, end) ranges of the text without the preedit.
+let marks = [];
+
+function checkSpelling() {
+  const text = preeditStart >= 0
+    ? editor.value.slice(0, preeditStart) + editor.value.slice(preeditStart + preeditLength) : editor.value;
+  marks = kolmira.misspelled(text);
+}
+
+// The marks in the text as it shows, the preedit in it.
+function shownMarks() {
+  if (preeditStart < 0) return marks;
+  return marks.filter(([start, end]) => end <= preeditStart || start >= preeditStart)
+    .map(([start, end]) => (start >= preeditStart ? [start + preeditLength, end + preeditLength] : [start, end]));
+}
+
+function keepUserFiles() {
+  clearTimeout(saveTimer);
+  saveTimer = setTimeout(() => store.save(kolmira.userFiles()), 200);
+}
+
+// Replaces the preedit (or the selection, when there is none) by `commit`
+// followed by the session's new preedit.
+function applyToText(commit) {
+  let start = editor.selectionStart;
+  let end = editor.selectionEnd;
+  if (preeditStart >= 0) {
+    start = preeditStart;
+    end = preeditStart + preeditLength;
+  }
+  const preedit = session.composing ? session.preedit : '';
+  if (commit === '' && preedit === '' && preeditStart < 0) return;
+  // Only the changed range is replaced: a long text is not written anew per key.
+  editor.setRangeText(commit + preedit, start, end, 'end');
+  preeditStart = preedit ? start + commit.length : -1;
+  preeditLength = preedit.length;
+  if (commit) checkSpelling();
+}
+
+// The backdrop and the list's place need the text laid out: they are drawn
+// with the next frame, once for all the keys before it.
+let layoutPending = false;
+function layoutSoon() {
+  if (layoutPending) return;
+  layoutPending = true;
+  requestAnimationFrame(() => {
+    layoutPending = false;
+    layoutNow();
+  });
+}
+
+function layoutNow() {
+  renderBackdrop(backdrop, editor, preeditStart, preeditLength, shownMarks());
+  if (listbox.hidden) return;
+  const caret = caretRect(backdrop);
+  listbox.style.left = `${Math.max(0, Math.min(caret.left, editor.clientWidth - listbox.offsetWidth))}px`;
+  listbox.style.top = `${caret.bottom + 4}px`;
+}
+
+function showCandidates() {
+  const list = session.composing ? session.candidates : [];
+  layoutSoon();
+  if (list.length === 0) {
+    listbox.hidden = true;
+    listbox.replaceChildren();
+    return;
+  }
+  const { start, end, index, count } = session.page;
+  const items = [];
+  for (let i = start; i < end; ++i) {
+    const option = document.createElement('div');
+    option.role = 'option';
+    option.id = `candidate-${i}`;
+    option.dataset.index = String(i);
+    option.setAttribute('aria-selected', String(i === session.selectedIndex));
+    const number = document.createElement('span');
+    number.className = 'number';
+    number.textContent = String(i - start + 1);
+    number.setAttribute('aria-hidden', 'true');
+    option.append(number, list[i]);
+    items.push(option);
+  }
+  if (count > 1) {
+    const page = document.createElement('span');
+    page.className = 'page';
+    page.setAttribute('aria-hidden', 'true');
+    page.textContent = `${index + 1} / ${count}`;
+    items.push(page);
+  }
+  listbox.replaceChildren(...items);
+  listbox.hidden = false;
+  announce.textContent = `${list[session.selectedIndex]}, ${session.selectedIndex + 1} of ${list.length}`;
+}
+
+function onKeyDown(event) {
+  if (!session || event.isComposing) return;
+  const began = performance.now();
+  const { handled, commit } = session.handleKey(event);
+  if (handled) event.preventDefault();
+  applyToText(commit);
+  showCandidates();
+  window.kolmiraTimings.push(performance.now() - began);
+}
+
+// Anything that moves the caret away from the word, or pastes, ends it as it shows.
+function commitWord() {
+  if (!session?.composing) return;
+  applyToText(session.commit());
+  showCandidates();
+}
+
+function chooseWithPointer(event) {
+  const option = event.target.closest('[role=option]');
+  if (!option) return;
+  event.preventDefault();
+  applyToText(session.choose(Number(option.dataset.index)));
+  showCandidates();
+  editor.focus();
+}
+
+const guessMenu = $('guesses');
+
+// Right-click (or the context-menu key) on a misspelled word offers guesses.
+function showGuesses(event) {
+  commitWord();
+  const caret = editor.selectionStart;
+  const mark = marks.find(([start, end]) => start <= caret && caret <= end);
+  if (!mark || editor.selectionEnd !== caret) return;
+  event.preventDefault();
+  const [start, end] = mark;
+  const guesses = kolmira.spellingGuesses(editor.value.slice(start, end));
+  const items = guesses.map((guess) => {
+    const item = document.createElement('button');
+    item.type = 'button';
+    item.role = 'menuitem';
+    item.tabIndex = -1;
+    item.dataset.start = String(start);
+    item.dataset.end = String(end);
+    item.textContent = guess;
+    return item;
+  });
+  if (items.length === 0) {
+    const none = document.createElement('button');
+    none.role = 'menuitem';
+    none.disabled = true;
+    none.textContent = 'No guesses';
+    items.push(none);
+  }
+  guessMenu.replaceChildren(...items);
+  guessMenu.hidden = false;
+  const box = editor.getBoundingClientRect();
+  const caretBox = caretRect(backdrop);
+  const x = event.clientX || box.left + caretBox.left;
+  const y = event.clientY || box.top + caretBox.bottom;
+  guessMenu.style.left = `${x}px`;
+  guessMenu.style.top = `${y}px`;
+  items[0].focus();
+}
+
+function closeGuesses(refocus = true) {
+  if (guessMenu.hidden) return;
+  guessMenu.hidden = true;
+  if (refocus) editor.focus();
+}
+
+function onGuessMenuKey(event) {
+  const items = [...guessMenu.querySelectorAll('[role=menuitem]')];
+  const at = items.indexOf(document.activeElement);
+  if (event.key === 'Escape') closeGuesses();
+  else if (event.key === 'ArrowDown') items[(at + 1) % items.length].focus();
+  else if (event.key === 'ArrowUp') items[(at - 1 + items.length) % items.length].focus();
+  else return;
+  event.preventDefault();
+}
+
+function replaceWord(start, end, word) {
+  editor.value = editor.value.slice(0, start) + word + editor.value.slice(end);
+  editor.setSelectionRange(start + word.length, start + word.length);
+  closeGuesses();
+  checkSpelling();
+  renderBackdrop(backdrop, editor, -1, 0, marks);
+}
+
+function readSettingsForm() {
+  return {
+    casualTyping: $('casualTyping').checked,
+    phoneticOnly: $('phoneticOnly').checked,
+    layout: $('layout').value,
+    bijoy: $('bijoy').checked,
+  };
+}
+
+function fillSettingsForm(settings) {
+  for (const name of kolmira.layouts()) {
+    const option = document.createElement('option');
+    option.value = name;
+    option.textContent = name;
+    $('layout').append(option);
+  }
+  $('casualTyping').checked = settings.casualTyping;
+  $('phoneticOnly').checked = settings.phoneticOnly;
+  $('layout').value = kolmira.layouts().includes(settings.layout) ? settings.layout : 'phonetic';
+  $('bijoy').checked = settings.bijoy;
+}
+
+async function start() {
+  if (typeof WebAssembly !== 'object') {
+    say('This browser cannot run WebAssembly, which Kolmira needs.');
+    return;
+  }
+  let problem = null;
+  store = new UserFileStore({ onProblem: (message) => { problem = message; say(message); } });
+  const [loaded, files] = await Promise.all([loadKolmira(), store.load()]);
+  kolmira = loaded;
+  kolmira.restoreUserFiles(files);
+  const settings = loadSettings();
+  fillSettingsForm(settings);
+  session = kolmira.session(readSettingsForm(), { onCommit: keepUserFiles });
+  $('settings').addEventListener('change', () => {
+    const chosen = readSettingsForm();
+    saveSettings(chosen);
+    applyToText(session.applySettings(chosen).commit);
+    showCandidates();
+  });
+  editor.addEventListener('keydown', onKeyDown);
+  editor.addEventListener('paste', commitWord);
+  editor.addEventListener('blur', commitWord);
+  editor.addEventListener('pointerdown', commitWord);
+  editor.addEventListener('input', () => {
+    preeditStart = -1;
+    checkSpelling();
+    renderBackdrop(backdrop, editor, -1, 0, marks);
+  });
+  editor.addEventListener('contextmenu', showGuesses);
+  guessMenu.addEventListener('keydown', onGuessMenuKey);
+  guessMenu.addEventListener('click', (event) => {
+    const item = event.target.closest('[role=menuitem]');
+    if (item && !item.disabled) replaceWord(Number(item.dataset.start), Number(item.dataset.end), item.textContent);
+  });
+  document.addEventListener('pointerdown', (event) => { if (!guessMenu.contains(event.target)) closeGuesses(false); });
+  editor.addEventListener('scroll', () => { backdrop.scrollTop = editor.scrollTop; });
+  listbox.addEventListener('pointerdown', chooseWithPointer);
+  $('copy').addEventListener('click', async () => {
+    commitWord();
+    try {
+      await navigator.clipboard.writeText(editor.value);
+      say('Copied.');
+    } catch {
+      editor.select();
+      say('Press Ctrl-C to copy the selected text.');
+    }
+  });
+  $('clear').addEventListener('click', () => {
+    session.handleKey({ key: 'Escape' });
+    preeditStart = -1;
+    editor.value = '';
+    marks = [];
+    showCandidates();
+    editor.focus();
+  });
+  editor.disabled = false;
+  editor.focus();
+  if (!problem) say('');
+  performance.mark('kolmira-ready');
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch(() => { /* works online only */ });
+  }
+}
+
+start().catch((error) => say(`Kolmira could not start: ${error.message}`));

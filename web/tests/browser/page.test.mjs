@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The typing page in headless Chromium: sentences typed key by key, choices
+// by digit and by mouse, a choice remembered after a reload, pasted text
+// kept as it is, the candidate list announced, and the page offline.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { SITE_DIR } from '../paths.mjs';
+import { launch, openPage, serve } from './browser.mjs';
+
+let server;
+let browser;
+let page;
+
+before(async () => {
+  server = await serve(SITE_DIR);
+  browser = await launch();
+  page = await openPage(browser.context, server.url);
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const value = () => page.inputValue('#editor');
+async function clear() {
+  await page.click('#clear');
+  await page.focus('#editor');
+}
+const candidates = () => page.$$eval('#candidates [role=option]', (options) =>
+  options.map((o) => ({ text: o.lastChild.textContent, selected: o.getAttribute('aria-selected') === 'true' })));
+
+test('sentences typed key by key become Bengali, with the words\' own spaces and line breaks', async () => {
+  await clear();
+  await page.keyboard.type('ami banglay gan gai.');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('tumi kemon acho? 123 ');
+  const expected = await page.evaluate(async () => {
+    const { loadKolmira } = await import('./kolmira/kolmira.mjs');
+    const k = await loadKolmira();
+    return `${k.convert('ami banglay gan gai.')}\n${k.convert('tumi kemon acho?')} ১২৩ `;
+  });
+  assert.equal(await value(), expected);
+});
+
+test('the word being composed is shown with its candidates, a listbox with the highlight selected', async () => {
+  await clear();
+  await page.keyboard.type('kemon');
+  const list = await candidates();
+  assert.ok(list.length > 1);
+  assert.deepEqual(list.filter((c) => c.selected).length, 1);
+  assert.equal(await value(), list.find((c) => c.selected).text);
+  await page.keyboard.press('Tab');
+  const moved = await candidates();
+  assert.equal(moved.findIndex((c) => c.selected), 1);
+  assert.equal(await value(), moved[1].text);
+  assert.match(await page.textContent('#announce'), new RegExp(`^${moved[1].text}, 2 of \\d+$`));
+  await page.keyboard.press('Escape');
+  assert.equal(await value(), '');
+  assert.equal(await page.isHidden('#candidates'), true);
+});
+
+test('a digit or the mouse chooses, and the choice is remembered after a reload', async () => {
+  await clear();
+  await page.keyboard.type('bhalo');
+  const third = (await candidates())[2].text;
+  await page.keyboard.press('3');
+  assert.equal(await value(), third);
+  await page.keyboard.type(' kobita');
+  const second = (await candidates())[1].text;
+  await page.click('#candidates [role=option]:nth-child(2)');
+  assert.equal(await value(), `${third} ${second}`);
+  // The store is written shortly after a choice.
+  await page.waitForTimeout(600);
+  await page.reload();
+  await page.waitForFunction(() => !document.getElementById('editor').disabled);
+  await page.focus('#editor');
+  await page.keyboard.type('kobita');
+  assert.equal(await value(), second);
+  await page.keyboard.press('Escape');
+});
+
+test('pasted text of any script is inserted unchanged, also in the middle of a word', async () => {
+  await clear();
+  const pasted = `Hello, ami! ঢাকা 東京 😀\n${'x'.repeat(20000)}`;
+  await page.keyboard.type('ami');
+  await page.evaluate(() => document.getElementById('editor').dispatchEvent(new ClipboardEvent('paste')));
+  await page.keyboard.insertText(pasted);
+  const text = await value();
+  assert.ok(text.endsWith(pasted));
+  assert.equal(text.length, pasted.length + text.indexOf(pasted));
+});
+
+test('a misspelled word is underlined and its guesses replace it from the context menu', async () => {
+  await clear();
+  await page.keyboard.insertText('আমি আমর গান');
+  assert.deepEqual(await page.$$eval('#backdrop .misspelled', (m) => m.map((e) => e.textContent)), ['আমর']);
+  await page.evaluate(() => document.getElementById('editor').setSelectionRange(6, 6));
+  await page.keyboard.press('Shift+F10');
+  await page.waitForSelector('#guesses:not([hidden])');
+  const guesses = await page.$$eval('#guesses [role=menuitem]', (items) => items.map((i) => i.textContent));
+  assert.ok(guesses.includes('আমার'), guesses.join(' '));
+  for (let i = 0; i < guesses.indexOf('আমার'); ++i) await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  assert.equal(await value(), 'আমি আমার গান');
+  assert.equal(await page.$$eval('#backdrop .misspelled', (m) => m.length), 0);
+});
+
+test('a browser without WebAssembly is told so', async () => {
+  const bare = await browser.context.newPage();
+  try {
+    await bare.addInitScript(() => { delete globalThis.WebAssembly; });
+    await bare.goto(server.url);
+    await bare.waitForFunction(() => document.getElementById('status').textContent.includes('WebAssembly'));
+    assert.equal(await bare.textContent('#status'), 'This browser cannot run WebAssembly, which Kolmira needs.');
+    assert.equal(await bare.isDisabled('#editor'), true);
+  } finally {
+    await bare.close();
+  }
+});
+
+test('the page works offline once loaded', async () => {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();
+  await browser.context.setOffline(true);
+  try {
+    await page.reload();
+    await page.waitForFunction(() => !document.getElementById('editor').disabled);
+    await clear();
+    await page.keyboard.type('ami ');
+    assert.equal(await value(), 'আমি ');
+  } finally {
+    await browser.context.setOffline(false);
+  }
+});
