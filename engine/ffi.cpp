@@ -174,8 +174,9 @@ void zorel_config_set_spelling_model(ZorelConfig* config, bool on) {
 
 bool zorel_config_set_spelling_model_file(ZorelConfig* config, const char* path) {
     return guarded([&] {
-        config_of(config).set_spelling_model_file(path_argument(path));
-        return true;
+        const auto text = path_argument(path);
+        if (text) config_of(config).set_spelling_model_file(*text);
+        return text.has_value();
     });
 }
 
