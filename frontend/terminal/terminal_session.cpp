@@ -149,7 +149,9 @@ TerminalSessionResult runTerminalSession(const TerminalSessionOptions& options) 
     auto windows = std::make_shared<OffscreenWindowSystem>(std::vector<Screen>{geometry.screen()},
                                                            std::make_shared<CellTextMeasurer>());
     TerminalEditor editor(&geometry);
-    ControllerEnvironment environment{windows, nullptr, options.userDataDir};
+    ControllerEnvironment environment;  // the fields this front end sets, the others as they come
+    environment.windowSystem = windows;
+    environment.userDataDir = options.userDataDir;
     environment.spellingModelFile = options.spellingModelFile;
     std::string problem;
     environment.onChoicesUnsaveable = [&problem](const std::string& message) { problem = message; };

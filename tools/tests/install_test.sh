@@ -30,7 +30,9 @@ prefix=$(dirname "$(dirname "$program")")
 # the Bengali of its examples and typing guide as groff prints it.
 manpage="$prefix/share/man/man1/kolmira.1"
 [ -f "$manpage" ] || fail "no manual page installed"
-shown=$(preconv -e UTF-8 "$manpage" | LC_ALL=C.UTF-8 groff -man -Tutf8 2>&1) || fail "groff: $shown"
+# Plain text: overstruck and SGR bold and italics taken out.
+shown=$(preconv -e UTF-8 "$manpage" | LC_ALL=C.UTF-8 groff -man -Tutf8 2>&1 |
+        sed -e 's/.\x08//g' -e 's/\x1b\[[0-9;]*m//g') || fail "groff: $shown"
 for text in "আমি বাংলায় গান গাই" "শব্দ" "kolmira settings set" "--no-casual" "word-frequency.json" \
             '$XDG_DATA_HOME/kolmira/'; do
   grep -qF -- "$text" <<< "$shown" || fail "the manual page does not show $text"
