@@ -47,7 +47,7 @@ struct ControllerEnvironment {
     bool commitTypedKeyWithWord = false;
     // The learned spelling model casual typing reads; the installed one when
     // empty.
-    std::string spellingModelFile;
+    std::string spellingModelFile = {};
 };
 
 class KolmiraInputController final : public InputController {
