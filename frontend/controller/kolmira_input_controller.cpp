@@ -128,7 +128,9 @@ EngineConfig KolmiraInputController::engineConfigFor(const ControllerEnvironment
     zorel_config_set_suggestion_include_english(config.get(), true);
     zorel_config_set_casual_typing(config.get(), KolmiraSettings::casualTyping());
     zorel_config_set_casual_context(config.get(), KolmiraSettings::casualTyping());
-    zorel_config_set_spelling_model(config.get(), KolmiraSettings::casualTyping());
+    // Off until its weights are tuned with the casual ranking: it drops typed
+    // letters (banglay gives বাংলা).
+    zorel_config_set_spelling_model(config.get(), false);
     zorel_config_set_spelling_model_file(config.get(), environment.spellingModelFile.empty()
                                                            ? KOLMIRA_SPELLING_MODEL_INSTALL_FILE
                                                            : environment.spellingModelFile.c_str());
