@@ -7,7 +7,7 @@
 // written loads whole.
 #include "fuzz_support.h"
 
-#include "engine/phonetic/journaled_table.h"
+#include "engine/userdata/journaled_table.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,8 +4,8 @@
 // load them, record a choice that is then found on disk, and keep typing.
 #include "fuzz_support.h"
 
-#include "engine/phonetic/journaled_table.h"
 #include "engine/phonetic/method.h"
+#include "engine/userdata/journaled_table.h"
 
 #include "zorel.h"
 
@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zorel_config_set_phonetic_suggestion(config, true);
     zorel_config_set_suggestion_include_english(config, true);
     ZorelContext* context = zorel_context_new_with_config(config);
-    for (const char c : std::string_view("apni")) zorel_suggestion_free(zorel_get_suggestion_for_key(context, tenvo_keycode_for_char(c), 0, 0));
+    for (const char c : std::string_view("apni"))
+        zorel_suggestion_free(
+            zorel_get_suggestion_for_key(context, tenvo_keycode_for_char(c), 0, 0));
     zorel_context_candidate_committed(context, 1);
     zorel_context_update_engine(context, config);
     zorel_context_free(context);

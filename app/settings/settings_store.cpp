@@ -2,8 +2,8 @@
 #include "app/settings/settings_store.h"
 
 #include "app/settings/xdg_paths.h"
-#include "engine/phonetic/user_files.h"
-#include "engine/whole_file.h"
+#include "engine/base/whole_file.h"
+#include "engine/userdata/user_files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -55,8 +55,10 @@ bool writeAtomically(const fs::path& file, const std::string& contents) {
     bool ok = true;
     for (std::size_t done = 0; ok && done < contents.size();) {
         ssize_t n = write(fd, contents.data() + done, contents.size() - done);
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
     }
     ok = ok && fchmod(fd, 0600) == 0 && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
@@ -87,7 +89,8 @@ std::unique_ptr<SettingsStore> SettingsStore::openFile(const fs::path& file, std
     if (access(dir.c_str(), X_OK) != 0) return fail(dir, errno);
     auto status = fs::status(file, ec);
     if (fs::exists(status)) {
-        if (!fs::is_regular_file(status)) return fail(file, fs::is_directory(status) ? EISDIR : EINVAL);
+        if (!fs::is_regular_file(status))
+            return fail(file, fs::is_directory(status) ? EISDIR : EINVAL);
         if (access(file.c_str(), R_OK) != 0) return fail(file, errno);
     }
     return std::unique_ptr<SettingsStore>(new SettingsStore(file));
@@ -117,7 +120,8 @@ json SettingsStore::snapshot() const {
         json parsed = json::parse(file.text, nullptr, /*allow_exceptions=*/false);
         if (file.status == zorel::WholeFile::Status::Read && parsed.is_object())
             cached_ = std::move(parsed);
-        else cachedCorrupt_ = true;
+        else
+            cachedCorrupt_ = true;
     }
     cachedStamp_ = stamp;
     return cached_;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/settings/xdg_paths.h"
 
-#include "engine/config.h"
+#include "engine/method/config.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

@@ -13,7 +13,7 @@
 // table's size limit, when only the oldest may be dropped (with KEYS at the
 // default they all fit). Exits 1 when a choice is wrong, or lost otherwise.
 #include "engine/include/zorel.h"
-#include "engine/phonetic/journaled_table.h"
+#include "engine/userdata/journaled_table.h"
 
 #include <sys/wait.h>
 #include <time.h>

@@ -3,12 +3,12 @@
 // and the whole candidate builder, on typical and on heavy words.
 //
 //   suggest_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-#include "engine/config.h"
-#include "engine/data.h"
+#include "engine/data/data.h"
+#include "engine/method/config.h"
 #include "engine/parser/parser.h"
 #include "engine/phonetic/candidate_builder.h"
-#include "engine/search/word_search.h"
 #include "engine/search/tests/reference_search.h"
+#include "engine/search/word_search.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +18,9 @@
 namespace {
 
 // Typical words of running text, and words of the largest blocks.
-const std::vector<std::string> kTypical = {"ami", "kotha", "bangladesh", "shomoshya", "kothagulo",
-                                           "bisshobiddaloy", "prokash", "onubhUmik"};
+const std::vector<std::string> kTypical = {"ami",       "kotha",     "bangladesh",
+                                           "shomoshya", "kothagulo", "bisshobiddaloy",
+                                           "prokash",   "onubhUmik"};
 const std::vector<std::string> kHeavy = {"chchhchchhchchh", "ngkshngkshngksh", "kkhmkkhmkkhm",
                                          "oooooooooooooooooooo", "aaaaaaaaaaaaaaaaaaaa"};
 
@@ -66,8 +67,8 @@ void BM_CandidatesTypedCold(benchmark::State& state) {
         zorel::StringMap selections;
         for (const auto& w : words(static_cast<int>(state.range(0))))
             for (std::size_t n = 1; n <= w.size(); ++n)
-                benchmark::DoNotOptimize(builder.suggest(std::string_view(w).substr(0, n), data,
-                                                         selections, config));
+                benchmark::DoNotOptimize(
+                    builder.suggest(std::string_view(w).substr(0, n), data, selections, config));
     }
 }
 BENCHMARK(BM_CandidatesTypedCold)->Arg(0)->Arg(1);
@@ -79,7 +80,8 @@ void BM_CandidatesWarm(benchmark::State& state) {
     config.set_suggestion_include_english(true);
     zorel::CandidateBuilder builder;
     zorel::StringMap selections;
-    for (const auto& w : words(static_cast<int>(state.range(0)))) builder.suggest(w, data, selections, config);
+    for (const auto& w : words(static_cast<int>(state.range(0))))
+        builder.suggest(w, data, selections, config);
     for (auto _ : state)
         for (const auto& w : words(static_cast<int>(state.range(0))))
             benchmark::DoNotOptimize(builder.suggest(w, data, selections, config));

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/bijoy/bijoy2000.h"
 
-#include "engine/bengali.h"
+#include "engine/base/utf8.h"
 #include "engine/bijoy/cluster_table.h"
-#include "engine/utf8.h"
 #include "engine/bijoy/kar_glyphs.h"
+#include "engine/text/bengali.h"
 
 namespace zorel {
 
@@ -15,9 +15,7 @@ constexpr std::string_view RA_ZWJ = "র\u200D";
 
 // Vowel signs written after their cluster, whose glyph depends on it; the
 // unassigned points of the range land here too and pass through.
-bool is_post_base_sign(char32_t c) {
-    return (c >= 0x09BE && c <= 0x09CC) || c == 0x09C4;
-}
+bool is_post_base_sign(char32_t c) { return (c >= 0x09BE && c <= 0x09CC) || c == 0x09C4; }
 
 // The precomposed letter that the cluster's last letter forms with a nukta,
 // or 0.
@@ -143,8 +141,8 @@ std::string unicode_to_bijoy(std::string_view text) {
         } else if (joining) {
             cluster += raw;
             joining = false;
-        } else if ((c >= 0x0980 && c <= 0x09FF) || (c >= 0x2018 && c <= 0x201D && c != 0x201A &&
-                                                    c != 0x201B)) {
+        } else if ((c >= 0x0980 && c <= 0x09FF) ||
+                   (c >= 0x2018 && c <= 0x201D && c != 0x201A && c != 0x201B)) {
             convert();
             cluster = raw;
         } else {

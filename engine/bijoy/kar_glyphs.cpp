@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/bijoy/kar_glyphs.h"
 
-#include "engine/utf8.h"
+#include "engine/base/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -12,9 +12,7 @@ namespace {
 
 constexpr std::size_t CHAR_BYTES = 3;
 
-bool is_continuation(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
+bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 template <std::size_t N>
 bool contains(const std::array<std::string_view, N>& set, std::string_view text) {
@@ -32,21 +30,20 @@ std::optional<std::string_view> last(std::string_view cluster, std::size_t n) {
 }
 
 bool is_base_line_right_char(std::string_view character) {
-    static constexpr std::array<std::string_view, 19> LETTERS{
-        "খ", "গ", "ঘ", "ণ", "থ", "দ", "ধ", "ন", "প", "ব",
-        "ম", "য", "র", "ল", "শ", "ষ", "স", "হ", "\u09DF"};
+    static constexpr std::array<std::string_view, 19> LETTERS{"খ", "গ", "ঘ", "ণ", "থ",     "দ", "ধ",
+                                                              "ন", "প", "ব", "ম", "য",     "র", "ল",
+                                                              "শ", "ষ", "স", "হ", "\u09DF"};
     return contains(LETTERS, character);
 }
 
 bool is_special_combination_with_l(std::string_view tail) {
-    static constexpr std::array<std::string_view, 5> COMBINATIONS{
-        "গ্ল", "প্ল", "ব্ল", "শ্ল", "স্ল"};
+    static constexpr std::array<std::string_view, 5> COMBINATIONS{"গ্ল", "প্ল", "ব্ল", "শ্ল", "স্ল"};
     return contains(COMBINATIONS, tail);
 }
 
 bool is_special_combination_with_r_fola(std::string_view tail) {
     static constexpr std::array<std::string_view, 16> COMBINATIONS{
-        "শ্র", "দ্র", "গ্র", "ত্র", "জ্র", "থ্র", "ধ্র", "প্র",
+        "শ্র", "দ্র", "গ্র", "ত্র", "জ্র",  "থ্র",  "ধ্র",  "প্র",
         "ব্র", "ভ্র", "ম্র", "স্র", "ন্দ্র", "ম্প্র", "ষ্প্র", "স্প্র"};
     return contains(COMBINATIONS, tail);
 }

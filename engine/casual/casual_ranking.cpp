@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/casual/casual_ranking.h"
 
+#include "engine/base/levenshtein.h"
 #include "engine/casual/chat_words.h"
 #include "engine/casual/word_frequency.h"
 #include "engine/casual/word_pairs.h"
-#include "engine/levenshtein.h"
 #include "engine/search/fst.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ namespace {
 constexpr int kPerEdit = 10;      // one letter off the plain conversion
 constexpr int kPerChatStep = 16;  // one chat spelling or left-out vowel
 constexpr int kVouched = 32;      // the English or the autocorrect table says so
-constexpr int kNoWord = 1000;      // below every real word
+constexpr int kNoWord = 1000;     // below every real word
 // A spelling the model found likely, though no list holds it.
 constexpr int kGuessedNoWord = 40;
 // A listed word with a known suffix joined that no table lists as a whole:
@@ -126,7 +126,8 @@ int casual_score(std::string_view word, const CasualInput& input, const Candidat
     return score;
 }
 
-void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extra, const CasualInput& input) {
+void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extra,
+                    const CasualInput& input) {
     struct Entry {
         Rank rank;
         int score;
@@ -159,23 +160,24 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
                 const bool joined =
                     std::find(input.joined.begin(), input.joined.end(), text) != input.joined.end();
                 const int score = casual_score(
-                    text, input, {0, rank.kind() == RankKind::Leading, joined, false, fit_of(text)});
+                    text, input,
+                    {0, rank.kind() == RankKind::Leading, joined, false, fit_of(text)});
                 words.push_back({std::move(rank), score});
                 break;
             }
-            case RankKind::Emoji:
-                emoji.push_back(std::move(rank));
-                break;
+            case RankKind::Emoji: emoji.push_back(std::move(rank)); break;
             case RankKind::Trailing:
-                if (rank.text() == input.conversion && !conversion) conversion = std::move(rank);
-                else trailing.push_back(std::move(rank));
+                if (rank.text() == input.conversion && !conversion)
+                    conversion = std::move(rank);
+                else
+                    trailing.push_back(std::move(rank));
                 break;
         }
     }
     // A conversion the frequency table knows is a word like the others.
     if (conversion && WordFrequency::builtin().level(bare(conversion->text())) > 0) {
-        const int score =
-            casual_score(bare(conversion->text()), input, {0, false, false, false, fit_of(bare(conversion->text()))});
+        const int score = casual_score(bare(conversion->text()), input,
+                                       {0, false, false, false, fit_of(bare(conversion->text()))});
         words.push_back({Rank::scored(std::move(conversion->text()), 0), score});
         conversion.reset();
     }
@@ -183,9 +185,9 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
     for (std::size_t i = 0; i < words.size(); ++i) at.emplace(words[i].rank.text(), i);
 
     for (CasualCandidate& candidate : extra) {
-        const int score =
-            casual_score(candidate.text, input,
-                         {candidate.cost, candidate.vouched, false, candidate.guessed, fit_of(candidate.text)});
+        const int score = casual_score(
+            candidate.text, input,
+            {candidate.cost, candidate.vouched, false, candidate.guessed, fit_of(candidate.text)});
         std::string full = wrapped(candidate.text);
         if (auto found = at.find(full); found != at.end()) {
             int& kept = words[found->second].score;
@@ -198,7 +200,8 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
         at.emplace(words.back().rank.text(), words.size() - 1);
     }
     // Equal scores: the more common word first.
-    for (Entry& entry : words) entry.level = WordFrequency::builtin().level(bare(entry.rank.text()));
+    for (Entry& entry : words)
+        entry.level = WordFrequency::builtin().level(bare(entry.rank.text()));
     std::stable_sort(words.begin(), words.end(), [](const Entry& a, const Entry& b) {
         return a.score != b.score ? a.score < b.score : a.level > b.level;
     });
@@ -212,12 +215,14 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
         }
     };
     auto take_emoji = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < std::min(to, emoji.size()); ++i) ranked.push_back(std::move(emoji[i]));
+        for (std::size_t i = from; i < std::min(to, emoji.size()); ++i)
+            ranked.push_back(std::move(emoji[i]));
     };
     // The plain conversion (no word) stands before the words that fit
     // worse than it, and on the first page in any case.
     std::size_t before_conversion = 0;
-    while (before_conversion < std::min(words.size(), kWordsFirst) && words[before_conversion].score <= kConversion)
+    while (before_conversion < std::min(words.size(), kWordsFirst) &&
+           words[before_conversion].score <= kConversion)
         ++before_conversion;
     if (!conversion) before_conversion = kWordsFirst;
     take_words(0, before_conversion);

@@ -7,8 +7,8 @@
 // probably meant.
 #pragma once
 
-#include "engine/casual/learned_words.h"
-#include "engine/suggestion.h"
+#include "engine/method/suggestion.h"
+#include "engine/userdata/learned_words.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,7 +21,7 @@ namespace zorel {
 
 // A word found besides the scheme's own candidates.
 struct CasualCandidate {
-    std::string text;    // bare, without the typed punctuation
+    std::string text;       // bare, without the typed punctuation
     std::uint8_t cost = 0;  // chat spellings and left-out vowels used to reach it
     bool vouched = false;   // from the English or the autocorrect table
     bool guessed = false;   // spelled by the spelling model, perhaps no listed word
@@ -45,7 +45,7 @@ struct PrecedingWords {
 };
 
 struct CasualInput {
-    std::string_view preceding;   // converted punctuation around every candidate
+    std::string_view preceding;  // converted punctuation around every candidate
     std::string_view trailing;
     std::string_view typed;       // the Roman word, lower-cased
     std::string_view phonetic;    // fit_reference() of the lower-cased word
@@ -54,16 +54,16 @@ struct CasualInput {
     std::span<const std::string> joined;
     const LearnedWords* learned = nullptr;
     const PrecedingWords* context = nullptr;  // null: no context
-    FitEstimate* fit = nullptr;  // null: the hand-set edit and chat-step costs
+    FitEstimate* fit = nullptr;               // null: the hand-set edit and chat-step costs
 };
 
 // What is known of one candidate besides its text.
 struct CandidateTraits {
-    std::uint8_t cost = 0;  // chat spellings and left-out vowels used to reach it
-    bool vouched = false;   // from the English or the autocorrect table
-    bool joined = false;    // a listed word with a known suffix joined
-    bool guessed = false;   // spelled by the spelling model
-    std::optional<int> fit; // the spelling model's cost, averaged with the hand-set ones
+    std::uint8_t cost = 0;   // chat spellings and left-out vowels used to reach it
+    bool vouched = false;    // from the English or the autocorrect table
+    bool joined = false;     // a listed word with a known suffix joined
+    bool guessed = false;    // spelled by the spelling model
+    std::optional<int> fit;  // the spelling model's cost, averaged with the hand-set ones
 };
 
 // What candidates of the Roman word `typed` are measured against: its plain
@@ -86,6 +86,7 @@ int casual_score(std::string_view word, const CasualInput& input, const Candidat
 
 // Reorders `ranked`, the scheme's sorted list (no emoticon in it), with
 // `extra` merged in.
-void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extra, const CasualInput& input);
+void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extra,
+                    const CasualInput& input);
 
 }  // namespace zorel

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/casual/chat_words.h"
 
+#include "engine/base/utf8.h"
 #include "engine/casual/word_frequency.h"
-#include "engine/utf8.h"
 
 #include <algorithm>
 #include <array>

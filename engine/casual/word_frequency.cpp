@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/casual/word_frequency.h"
 
+#include "engine/base/utf8.h"
 #include "engine/data/records.h"
 #include "engine/data/tables.h"
 #include "engine/search/fst.h"
-#include "engine/utf8.h"
 
 #include <algorithm>
 #include <string>
@@ -34,20 +34,22 @@ std::uint8_t WordFrequency::level(std::string_view word) const {
         return records_.substr(offset + 1, end - offset - 1);
     };
     auto less = [](std::string_view a, std::string_view b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return static_cast<uint8_t>(x) < static_cast<uint8_t>(y);
-        });
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(),
+            [](char x, char y) { return static_cast<uint8_t>(x) < static_cast<uint8_t>(y); });
     };
-    auto it = std::lower_bound(offsets_.begin(), offsets_.end(), key,
-                               [&](uint32_t offset, std::string_view k) { return less(word_at(offset), k); });
+    auto it = std::lower_bound(
+        offsets_.begin(), offsets_.end(), key,
+        [&](uint32_t offset, std::string_view k) { return less(word_at(offset), k); });
     if (it == offsets_.end() || word_at(*it) != key) return 0;
     return static_cast<uint8_t>(records_[*it]);
 }
 
 EnglishWords::EnglishWords(std::string_view records) {
-    records::for_each(records, [&](std::string_view key, uint32_t, const std::vector<std::string_view>& values) {
-        if (!values.empty()) words_.try_emplace(key, values.front());
-    });
+    records::for_each(
+        records, [&](std::string_view key, uint32_t, const std::vector<std::string_view>& values) {
+            if (!values.empty()) words_.try_emplace(key, values.front());
+        });
 }
 
 const EnglishWords& EnglishWords::builtin() {

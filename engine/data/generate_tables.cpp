@@ -3,9 +3,8 @@
 // and writes one C++ source with the packed word-list and block-key automata
 // and the record tables (see tables.h). A file that does not exist yet gives
 // an empty table, so the build keeps working while a table is missing.
-//
-// (This file ends in .cc so that the engine's source glob, which takes every
-// .cpp below engine/, does not put it into the library.)
+// Built as its own program (engine/data/CMakeLists.txt), never into the
+// library.
 
 #include "engine/data/records.h"
 #include "engine/search/fst_builder.h"
@@ -15,10 +14,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -120,7 +119,8 @@ FrequencyTable frequency_table(const std::string& path, const std::string& text,
         if (tab == std::string::npos) continue;
         if (!encode) encoded = line.substr(0, tab);
         if ((encode && !encode_word(line.substr(0, tab), encoded)) || encoded.size() > 129) {
-            std::cerr << path << ":" << number << ": skipped, a character outside the word alphabet\n";
+            std::cerr << path << ":" << number
+                      << ": skipped, a character outside the word alphabet\n";
             continue;
         }
         const double count = std::stod(line.substr(tab + 1));
@@ -196,7 +196,8 @@ int main(int argc, char** argv) {
                 if (line.empty()) continue;
                 if (!encode_word(line, encoded) || encoded.size() > 64) {
                     std::cerr << args["--words"] << ":" << number
-                              << ": skipped, longer than 64 characters or a character outside the word alphabet\n";
+                              << ": skipped, longer than 64 characters or a character outside the "
+                                 "word alphabet\n";
                     continue;
                 }
                 longest = std::max(longest, encoded.size());
@@ -240,7 +241,8 @@ int main(int argc, char** argv) {
         }
 
         FrequencyTable frequency;
-        if (auto text = read_file(args["--frequency"])) frequency = frequency_table(args["--frequency"], *text);
+        if (auto text = read_file(args["--frequency"]))
+            frequency = frequency_table(args["--frequency"], *text);
         FrequencyTable pairs;
         uint32_t pair_total = 0;
         if (auto text = read_file(args["--pairs"]))
@@ -253,7 +255,8 @@ int main(int argc, char** argv) {
                 if (!line.empty() && line.back() == '\r') line.pop_back();
                 const auto tab = line.find('\t');
                 if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
-                zorel::records::append_record(english, line.substr(0, tab), 0, {line.substr(tab + 1)});
+                zorel::records::append_record(english, line.substr(0, tab), 0,
+                                              {line.substr(tab + 1)});
             }
         }
 

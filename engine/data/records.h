@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A flat table of string records embedded in the library. Each record is a
-// key, a flag byte and a list of values; every number is 32-bit little
-// endian:  key length, key bytes, flags, value count, then per value its
-// length and bytes. Readers only take views into the embedded bytes.
+// key, flags and a list of values: key length, key bytes, flags, value
+// count, then per value its length and bytes. Every number is a 32-bit
+// integer in the byte order of the machine that ran the generator, so a cross
+// build must generate on a host of the target's order (WebAssembly and our
+// native hosts are all little endian). Readers only take views into the
+// embedded bytes.
 #pragma once
 
 #include <cstdint>

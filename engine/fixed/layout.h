@@ -3,7 +3,7 @@
 // member, and the lookup of the text one key produces.
 #pragma once
 
-#include "engine/keycodes.h"
+#include "engine/method/keycodes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,8 +38,7 @@ public:
 private:
     std::optional<std::string> layout_get_value(std::string_view label,
                                                 LayoutModifiers modifier) const;
-    std::optional<std::string> layout_get_value_numpad(std::string_view label,
-                                                       bool numpad) const;
+    std::optional<std::string> layout_get_value_numpad(std::string_view label, bool numpad) const;
     std::optional<std::string> find(const std::string& name) const;
 
     std::unordered_map<std::string, std::string> table_;

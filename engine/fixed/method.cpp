@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/fixed/method.h"
 
-#include "engine/bengali.h"
+#include "engine/base/utf8.h"
 #include "engine/fixed/text.h"
 #include "engine/search/bangla.h"
-#include "engine/utf8.h"
-#include "engine/punctuation.h"
+#include "engine/text/bengali.h"
+#include "engine/text/punctuation.h"
 
 #include <algorithm>
 #include <exception>
@@ -152,7 +152,8 @@ void FixedMethod::insert(std::string_view text, const Config& config) {
             return;
         }
         if (pending_kar_ != 0) {
-            if (config.get_fixed_auto_vowel() && (buffer_.empty() || vowel_sign_stands_alone_after(prev)))
+            if (config.get_fixed_auto_vowel() &&
+                (buffer_.empty() || vowel_sign_stands_alone_after(prev)))
                 utf8::append(buffer_, independent_vowel(pending_kar_));
             pending_kar_ = 0;
             continue;  // place the sign afresh

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/fixed/layout.h"
-#include "engine/method.h"
+#include "engine/method/method.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/fixed/text.h"
 
-#include "engine/utf8.h"
-#include "engine/punctuation.h"
+#include "engine/base/utf8.h"
+#include "engine/text/punctuation.h"
 
 namespace zorel::fixed_text {
 

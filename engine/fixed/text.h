@@ -2,7 +2,7 @@
 // Characters and small text operations of fixed-layout typing.
 #pragma once
 
-#include "engine/bengali.h"
+#include "engine/text/bengali.h"
 
 #include <string>
 #include <string_view>

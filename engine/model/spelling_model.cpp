@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/model/spelling_model.h"
 
+#include "engine/base/utf8.h"
 #include "engine/model/well_formed.h"
-#include "engine/utf8.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/model/well_formed.h"
 
-#include "engine/utf8.h"
+#include "engine/base/utf8.h"
 
 namespace zorel {
 

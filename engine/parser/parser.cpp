@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/parser/parser.h"
 
-#include "engine/utf8.h"
+#include "engine/base/utf8.h"
 
 #include <algorithm>
 #include <cassert>
@@ -16,31 +16,37 @@ bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' &&
 
 bool is_roman_vowel(char32_t c) {
     switch (c) {
-    case 'A': case 'E': case 'I': case 'O': case 'U':
-    case 'a': case 'e': case 'i': case 'o': case 'u':
-        return true;
-    default:
-        return false;
+        case 'A':
+        case 'E':
+        case 'I':
+        case 'O':
+        case 'U':
+        case 'a':
+        case 'e':
+        case 'i':
+        case 'o':
+        case 'u': return true;
+        default: return false;
     }
 }
 
 bool in_scope(const Match& match, char32_t c) {
     switch (match.scope) {
-    case Scope::Vowel: return is_roman_vowel(c);
-    case Scope::Consonant: return is_ascii_letter(c) && !is_roman_vowel(c);
-    case Scope::NonLetter: return !is_ascii_letter(c);
-    case Scope::Digit: return c >= '0' && c <= '9';
-    case Scope::Exact: return c == static_cast<unsigned char>(match.exact);
+        case Scope::Vowel: return is_roman_vowel(c);
+        case Scope::Consonant: return is_ascii_letter(c) && !is_roman_vowel(c);
+        case Scope::NonLetter: return !is_ascii_letter(c);
+        case Scope::Digit: return c >= '0' && c <= '9';
+        case Scope::Exact: return c == static_cast<unsigned char>(match.exact);
     }
     return false;
 }
 
 bool holds(const Match& match, char32_t previous, char32_t next) {
     switch (match.kind) {
-    case MatchKind::Prefix: return in_scope(match, previous);
-    case MatchKind::Suffix: return in_scope(match, next);
-    case MatchKind::NotPrefix: return !in_scope(match, previous);
-    case MatchKind::NotSuffix: return !in_scope(match, next);
+        case MatchKind::Prefix: return in_scope(match, previous);
+        case MatchKind::Suffix: return in_scope(match, next);
+        case MatchKind::NotPrefix: return !in_scope(match, previous);
+        case MatchKind::NotSuffix: return !in_scope(match, next);
     }
     return false;
 }
@@ -99,10 +105,8 @@ const Pattern* Patterns::find_pattern(std::string_view text) const {
     // The longest key that is a prefix of text: try each length, longest first.
     for (std::size_t len = std::min(longest_, text.size()); len > 0; --len) {
         const std::string_view key = text.substr(0, len);
-        const auto it = std::lower_bound(begin, end, key,
-                                         [](const Pattern* p, std::string_view k) {
-                                             return p->find < k;
-                                         });
+        const auto it = std::lower_bound(
+            begin, end, key, [](const Pattern* p, std::string_view k) { return p->find < k; });
         if (it != end && (*it)->find == key) return *it;
     }
     return nullptr;

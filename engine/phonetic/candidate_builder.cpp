@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/phonetic/candidate_builder.h"
 
-#include "engine/bengali.h"
+#include "engine/base/utf8.h"
 #include "engine/casual/casual_search.h"
 #include "engine/casual/chat_words.h"
 #include "engine/casual/word_frequency.h"
 #include "engine/model/spelling_fit.h"
-#include "engine/punctuation.h"
 #include "engine/search/fst.h"
-#include "engine/utf8.h"
+#include "engine/text/bengali.h"
+#include "engine/text/punctuation.h"
 
 #include <algorithm>
 
@@ -73,7 +73,7 @@ CandidateBuilder::CandidateBuilder(StringMap user_autocorrect, const BlockTable&
 }
 
 std::vector<Rank> CandidateBuilder::base_list(std::string_view word, const std::string& phonetic,
-                                                const Data& data) {
+                                              const Data& data) {
     if (auto it = cache_.find(word); it != cache_.end()) return it->second;
 
     std::vector<Rank> list;
@@ -107,13 +107,14 @@ void CandidateBuilder::make_room(std::string_view word) {
 }
 
 std::string CandidateBuilder::earlier_choice(std::string_view word, const Data& data,
-                                               StringMap& selections) const {
+                                             StringMap& selections) const {
     if (auto it = selections.find(word); it != selections.end()) return it->second;
     const std::vector<std::size_t> cuts = boundaries(word);
     const std::size_t length = cuts.size() - 1;
     if (length < 2) return {};
     // Shortest suffix first: a remembered word followed by a known suffix.
-    for (std::size_t k = 1; k < length && word.size() - cuts[length - k] <= data.longest_suffix(); ++k) {
+    for (std::size_t k = 1; k < length && word.size() - cuts[length - k] <= data.longest_suffix();
+         ++k) {
         const std::size_t cut = cuts[length - k];
         auto suffix = data.find_suffix(word.substr(cut));
         if (!suffix) continue;
@@ -127,19 +128,22 @@ std::string CandidateBuilder::earlier_choice(std::string_view word, const Data& 
 }
 
 const std::vector<CasualCandidate>& CandidateBuilder::casual_extra(const std::string& lowered,
-                                                                    const Data& data) {
+                                                                   const Data& data) {
     if (auto it = casual_cache_.find(lowered); it != casual_cache_.end()) return it->second;
     if (casual_cache_.size() >= kCasualCacheSize) casual_cache_.clear();
 
     std::vector<CasualCandidate> extra;
     std::optional<std::string_view> corrected;
-    if (auto user = user_autocorrect_.find(lowered); user != user_autocorrect_.end()) corrected = user->second;
-    else corrected = data.search_corrected(lowered);
+    if (auto user = user_autocorrect_.find(lowered); user != user_autocorrect_.end())
+        corrected = user->second;
+    else
+        corrected = data.search_corrected(lowered);
     if (corrected) {
         std::string converted = parser_.convert(*corrected);
         if (!converted.empty()) extra.push_back({std::move(converted), 0, true});
     }
-    if (auto bengali = EnglishWords::builtin().find(lowered)) extra.push_back({std::string(*bengali), 0, true});
+    if (auto bengali = EnglishWords::builtin().find(lowered))
+        extra.push_back({std::string(*bengali), 0, true});
     else if (auto inflected = inflected_english(lowered))
         extra.push_back({std::move(*inflected), 0, true});
     if (auto chat = chat_word(lowered)) extra.push_back({std::string(*chat), 0, true});
@@ -285,11 +289,12 @@ CandidateBuilder::Result CandidateBuilder::suggest(std::string_view input, const
     sort_ranks(ranked_);
     // Digits, backticks and other signs in the word are typed on purpose,
     // and no word is as long as kCasualLongest: the scheme's list stands.
-    const bool casual = config.get_casual_typing() && !emoticon && !word.empty() &&
-                        word.size() <= kCasualLongest && std::all_of(word.begin(), word.end(), [](char c) {
-                            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-                        });
-    if (casual) order_casually(word, preceding, trailing, data, learned, context, spelling_decoder(config));
+    const bool casual =
+        config.get_casual_typing() && !emoticon && !word.empty() && word.size() <= kCasualLongest &&
+        std::all_of(word.begin(), word.end(),
+                    [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+    if (casual)
+        order_casually(word, preceding, trailing, data, learned, context, spelling_decoder(config));
 
     // Without an earlier choice the first candidate is highlighted (the bare
     // punctuation of an emoticon must not pass for one).

@@ -3,14 +3,14 @@
 // typed, and finds the user's earlier choice among them.
 #pragma once
 
+#include "engine/base/string_map.h"
 #include "engine/casual/casual_ranking.h"
-#include "engine/config.h"
-#include "engine/data.h"
+#include "engine/data/data.h"
+#include "engine/method/config.h"
+#include "engine/method/suggestion.h"
 #include "engine/model/spelling_decoder.h"
 #include "engine/parser/parser.h"
 #include "engine/search/word_search.h"
-#include "engine/string_map.h"
-#include "engine/suggestion.h"
 
 #include <cstddef>
 #include <memory>
@@ -40,7 +40,7 @@ public:
     static constexpr std::size_t MAX_CACHED_WORDS = 1024;
 
     struct Result {
-        std::vector<Rank> ranks;  // in final order
+        std::vector<Rank> ranks;             // in final order
         std::size_t previous_selection = 0;  // index of the earlier choice, or 0
         bool remembered = false;             // an earlier choice is at previous_selection
     };
@@ -91,7 +91,8 @@ private:
     // beginnings of it joined with a known suffix.
     void add_guesses(const std::string& lowered, const Data& data, SpellingDecoder& decoder,
                      std::vector<CasualCandidate>& extra) const;
-    std::string earlier_choice(std::string_view word, const Data& data, StringMap& selections) const;
+    std::string earlier_choice(std::string_view word, const Data& data,
+                               StringMap& selections) const;
 
     std::vector<Rank> ranked_;
     std::string pbuffer_;
@@ -106,7 +107,8 @@ private:
     // The suffixed forms of the last suggest(), bare.
     std::vector<std::string> joined_;
     // Lower-cased Roman word to its casual candidates; emptied when large.
-    std::unordered_map<std::string, std::vector<CasualCandidate>, StringHash, std::equal_to<>> casual_cache_;
+    std::unordered_map<std::string, std::vector<CasualCandidate>, StringHash, std::equal_to<>>
+        casual_cache_;
     std::string model_file_;  // the file decoder_ reads
     std::optional<SpellingDecoder> decoder_;
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/phonetic/method.h"
 
-#include "engine/utf8.h"
-#include "engine/punctuation.h"
+#include "engine/base/utf8.h"
+#include "engine/text/punctuation.h"
 
 #include <cctype>
 #include <string_view>
@@ -111,8 +111,10 @@ void PhoneticMethod::candidate_committed(std::size_t index, const Config& config
         if (bengali) {
             // Told like a choice that cannot be saved (a full disk, say).
             std::string error;
-            if (engine_for(config).record_learned(word, error)) learned_save_error_.clear();
-            else if (!error.empty()) learned_save_error_ = std::move(error);
+            if (engine_for(config).record_learned(word, error))
+                learned_save_error_.clear();
+            else if (!error.empty())
+                learned_save_error_ = std::move(error);
         }
         if (config.get_casual_context()) {
             // Punctuation before the word, or anything but a Bengali word,

@@ -12,11 +12,11 @@
 // its next word.
 #pragma once
 
-#include "engine/method.h"
+#include "engine/base/string_map.h"
+#include "engine/method/method.h"
 #include "engine/phonetic/candidate_builder.h"
-#include "engine/phonetic/user_files.h"
-#include "engine/shared_engine.h"
-#include "engine/string_map.h"
+#include "engine/phonetic/shared_engine.h"
+#include "engine/userdata/user_files.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/search/bangla.h"
 
+#include "engine/base/utf8.h"
 #include "engine/data/records.h"
 #include "engine/data/tables.h"
-#include "engine/utf8.h"
 
 #include <algorithm>
 
@@ -14,13 +14,13 @@ namespace {
 const std::vector<char32_t>& builtin_alphabet() {
     static const std::vector<char32_t> alphabet = [] {
         std::vector<char32_t> chars;
-        records::for_each(builtin::alphabet(),
-                          [&](std::string_view, uint32_t, const std::vector<std::string_view>& values) {
-                              for (auto value : values) {
-                                  std::size_t i = 0;
-                                  if (!value.empty()) chars.push_back(utf8::decode_next(value, i));
-                              }
-                          });
+        records::for_each(builtin::alphabet(), [&](std::string_view, uint32_t,
+                                                   const std::vector<std::string_view>& values) {
+            for (auto value : values) {
+                std::size_t i = 0;
+                if (!value.empty()) chars.push_back(utf8::decode_next(value, i));
+            }
+        });
         return chars;
     }();
     return alphabet;
@@ -47,7 +47,8 @@ std::vector<std::string> suggest(std::string_view prefix, const Automaton& words
         next.clear();
         for (const auto& node : level)
             for (char32_t c : alphabet)
-                if (auto child = node.get_matching_node_by_char(c)) next.push_back(std::move(*child));
+                if (auto child = node.get_matching_node_by_char(c))
+                    next.push_back(std::move(*child));
         reached.insert(reached.end(), next.begin(), next.end());
         level.swap(next);
     }

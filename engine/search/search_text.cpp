@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/search/search_text.h"
 
+#include "engine/base/utf8.h"
 #include "engine/search/fst.h"
-#include "engine/utf8.h"
 
 #include <vector>
 

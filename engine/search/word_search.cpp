@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/search/word_search.h"
 
+#include "engine/base/utf8.h"
 #include "engine/data/records.h"
 #include "engine/data/tables.h"
 #include "engine/search/fst_builder.h"
 #include "engine/search/search_text.h"
-#include "engine/utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -67,15 +67,17 @@ SpellingTrie::SpellingTrie(const Automaton& words, const std::vector<std::string
         bool ok = true;
         for (std::size_t i = 0; i < spelling.size() && ok;) {
             auto byte = words.byte_of(utf8::decode_next(spelling, i));
-            if (byte) bytes.push_back(static_cast<char>(*byte));
-            else ok = false;
+            if (byte)
+                bytes.push_back(static_cast<char>(*byte));
+            else
+                ok = false;
         }
         if (ok) encoded.push_back(std::move(bytes));
     }
     auto less = [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return static_cast<uint8_t>(x) < static_cast<uint8_t>(y);
-        });
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(),
+            [](char x, char y) { return static_cast<uint8_t>(x) < static_cast<uint8_t>(y); });
     };
     std::sort(encoded.begin(), encoded.end(), less);
     encoded.erase(std::unique(encoded.begin(), encoded.end()), encoded.end());
@@ -141,13 +143,15 @@ const BlockTable& BlockTable::builtin() {
         std::vector<Entry> entries;
         records::for_each(builtin::blocks(), [&](std::string_view key, uint32_t flags,
                                                  const std::vector<std::string_view>& values) {
-            entries.push_back({std::string(key), {values.begin(), values.end()}, (flags & 1u) != 0});
+            entries.push_back(
+                {std::string(key), {values.begin(), values.end()}, (flags & 1u) != 0});
         });
         std::vector<std::string> marks;
-        records::for_each(builtin::optional_marks(),
-                          [&](std::string_view, uint32_t, const std::vector<std::string_view>& values) {
-                              marks.assign(values.begin(), values.end());
-                          });
+        records::for_each(
+            builtin::optional_marks(),
+            [&](std::string_view, uint32_t, const std::vector<std::string_view>& values) {
+                marks.assign(values.begin(), values.end());
+            });
         return BlockTable(builtin_words(), builtin::patterns_automaton(), entries, marks);
     }();
     return table;
@@ -186,8 +190,10 @@ std::vector<std::string> WordSearch::suggest(std::string_view input) const {
 
         fresh.clear();
         for (const Path& path : list) expand(words, block->trie, 0, path, fresh);
-        if (block->entire_block_optional) list.insert(list.end(), fresh.begin(), fresh.end());
-        else list.swap(fresh);
+        if (block->entire_block_optional)
+            list.insert(list.end(), fresh.begin(), fresh.end());
+        else
+            list.swap(fresh);
         add_marks(table, list, scratch);
         deduplicate(list);
     }

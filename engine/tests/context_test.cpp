@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/context.h"
+#include "engine/interface/context.h"
 
 #include "engine/fixed/method.h"
 #include "engine/phonetic/method.h"
@@ -88,7 +88,8 @@ TEST(TypingContext, LayoutChangeDropsTheTypedWord) {
 class CallbackMethod : public Method {
 public:
     std::function<void()> on_key, on_query;
-    Suggestion get_suggestion(KeyCode, Modifiers, std::uint8_t, const Data&, const Config&) override {
+    Suggestion get_suggestion(KeyCode, Modifiers, std::uint8_t, const Data&,
+                              const Config&) override {
         if (on_key) on_key();
         return {};
     }

@@ -3,8 +3,8 @@
 // writing, typing a word key by key, and scoped environment variables.
 #pragma once
 
-#include "engine/context.h"
-#include "engine/keycodes.h"
+#include "engine/interface/context.h"
+#include "engine/method/keycodes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,8 @@ namespace zorel::testing {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zorel-core-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zorel-core-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }

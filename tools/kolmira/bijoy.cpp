@@ -3,8 +3,8 @@
 #include "command.h"
 #include "text_io.h"
 
+#include "engine/base/utf8.h"
 #include "engine/bijoy/bijoy2000.h"
-#include "engine/utf8.h"
 
 #include <cstdio>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "text_io.h"
 
 #include "app/settings/kolmira_settings.h"
-#include "engine/text_conversion.h"
+#include "engine/interface/text_conversion.h"
 
 #include <memory>
 #include <string>
@@ -45,9 +45,10 @@ void setup_convert(CLI::App& app) {
     command->add_option("text", options->text, "Roman text; the words are joined by spaces");
     command->add_flag("--straight-quotes", options->straight_quotes,
                       "Keep straight quotes instead of typographic ones");
-    command->add_flag("--raw", options->raw,
-                      "Convert each line (or the joined arguments) as one text: no word "
-                      "splitting, punctuation converted in context, quotes kept")
+    command
+        ->add_flag("--raw", options->raw,
+                   "Convert each line (or the joined arguments) as one text: no word "
+                   "splitting, punctuation converted in context, quotes kept")
         ->excludes("--straight-quotes");
     command->add_flag("--no-casual", options->no_casual,
                       "The scheme's plain conversion of each word instead of casual typing's "

@@ -2,14 +2,14 @@
 // kolmira keys: types keys on a fixed keyboard layout through an engine
 // context and prints what a front end would show.
 #include "command.h"
-#include "text_io.h"
 #include "layouts.h"
+#include "text_io.h"
 
-#include "engine/config.h"
+#include "engine/base/utf8.h"
 #include "engine/fixed/layout.h"
-#include "engine/context.h"
 #include "engine/include/zorel.h"
-#include "engine/utf8.h"
+#include "engine/interface/context.h"
+#include "engine/method/config.h"
 
 #include <iostream>
 #include <memory>

@@ -9,12 +9,12 @@
 #include "app/base/utf8.h"
 #include "app/settings/kolmira_settings.h"
 #include "app/settings/xdg_paths.h"
-#include "engine/casual/learned_words.h"
-#include "engine/config.h"
-#include "engine/data.h"
+#include "engine/base/utf8.h"
+#include "engine/data/data.h"
+#include "engine/method/config.h"
 #include "engine/phonetic/candidate_builder.h"
-#include "engine/phonetic/journaled_table.h"
-#include "engine/utf8.h"
+#include "engine/userdata/journaled_table.h"
+#include "engine/userdata/learned_words.h"
 
 #include <nlohmann/json.hpp>
 
@@ -122,8 +122,9 @@ void run_suggest(const SuggestOptions& options) {
         if (options.json) {
             nlohmann::json candidates = nlohmann::json::array();
             for (const auto& rank : result.ranks)
-                candidates.push_back(
-                    {{"text", rank.text()}, {"kind", kind_name(rank.kind())}, {"score", rank.score()}});
+                candidates.push_back({{"text", rank.text()},
+                                      {"kind", kind_name(rank.kind())},
+                                      {"score", rank.score()}});
             all.push_back(
                 {{"input", word},
                  {"remembered", result.remembered ? nlohmann::json(result.previous_selection)
@@ -137,11 +138,13 @@ void run_suggest(const SuggestOptions& options) {
         for (std::size_t i = 0; i < result.ranks.size(); ++i) {
             const auto& rank = result.ranks[i];
             const bool marked = result.remembered && i == result.previous_selection;
-            std::cout << (marked ? "  * " : "    ") << i << "  " << kolmira::escapeControls(rank.text())
-                      << "  (" << kind_name(rank.kind()) << " " << int(rank.score()) << ")\n";
+            std::cout << (marked ? "  * " : "    ") << i << "  "
+                      << kolmira::escapeControls(rank.text()) << "  (" << kind_name(rank.kind())
+                      << " " << int(rank.score()) << ")\n";
         }
     }
-    if (options.json) std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    if (options.json)
+        std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     kolmira::cli::finish_output("suggest");
 }
 

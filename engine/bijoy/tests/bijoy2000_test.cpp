@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/bijoy/bijoy2000.h"
+#include "engine/base/utf8.h"
 #include "engine/bijoy/cluster_table.h"
 #include "engine/bijoy/kar_glyphs.h"
-#include "engine/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -49,10 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"explicit hasanta by zwnj", "ক্\u200C", codes({0x4B, 0x26})},
         Case{"hasanta at the end", "ক্", codes({0x4B, 0x26})},
         Case{"zwnj without hasanta is dropped", "ক\u200Cখ", "KL"},
-        Case{"gu ligature", "গু", codes({0xB8})},
-        Case{"shu ligature", "শু", codes({0xEF})},
-        Case{"hu ligature", "হু", codes({0xFB})},
-        Case{"ru", "রু", codes({0x69, 0x201C})},
+        Case{"gu ligature", "গু", codes({0xB8})}, Case{"shu ligature", "শু", codes({0xEF})},
+        Case{"hu ligature", "হু", codes({0xFB})}, Case{"ru", "রু", codes({0x69, 0x201C})},
         Case{"u after a hanging consonant", "কু", codes({0x4B, 0x7A})},
         Case{"u after a base-line consonant", "খু", codes({0x4C, 0x79})},
         Case{"u after a ra-phala", "প্রু", codes({0x63, 0xD6, 0x201C})},
@@ -62,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"u after nta replaces the ta", "ন্তু", codes({0x161, 0x2018})},
         Case{"u after ssa-nna", "ষ্ণু", codes({0xF2, 0x7A})},
         Case{"u after ksa", "ক্ষু", codes({0xB6, 0x7A})},
-        Case{"u after rra", "\u09DCু", codes({0x6F, 0x2013})},
-        Case{"u alone", "ু", codes({0x7A})},
+        Case{"u after rra", "\u09DCু", codes({0x6F, 0x2013})}, Case{"u alone", "ু", codes({0x7A})},
         Case{"uu after ra", "রূ", codes({0x69, 0x192})},
         Case{"uu after a base-line consonant", "দূ", codes({0x60, 0x7E})},
         Case{"uu after a hanging consonant", "কূ", codes({0x4B, 0x201A})},
@@ -71,18 +68,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"hri ligature", "হৃ", codes({0xFC})},
         Case{"vocalic r after a hanging consonant", "কৃ", codes({0x4B, 0x2026})},
         Case{"vocalic r after a base-line consonant", "দৃ", codes({0x60, 0x201E})},
-        Case{"danda", "।", "|"},
-        Case{"double danda", "ক॥", "K\\"},
+        Case{"danda", "।", "|"}, Case{"double danda", "ক॥", "K\\"},
         Case{"latin and ascii digits pass", "abc 123!", "abc 123!"},
-        Case{"bengali digits", "১২৩০", "1230"},
-        Case{"taka sign", "৳৫", "$5"},
-        Case{"curly quotes", "\u2018ক\u2019 \u201Cখ\u201D", codes({0xD4, 0x4B, 0xD5, 0x20, 0xD2, 0x4C, 0xD3})},
-        Case{"cluster without glyph", "ক্ঢ", ""},
-        Case{"empty text", "", ""},
+        Case{"bengali digits", "১২৩০", "1230"}, Case{"taka sign", "৳৫", "$5"},
+        Case{"curly quotes", "\u2018ক\u2019 \u201Cখ\u201D",
+             codes({0xD4, 0x4B, 0xD5, 0x20, 0xD2, 0x4C, 0xD3})},
+        Case{"cluster without glyph", "ক্ঢ", ""}, Case{"empty text", "", ""},
         Case{"vocalic rr passes through", "কৄ", "Kৄ"},
         Case{"unassigned sign passes through", "ক\u09C5", "K\u09C5"},
-        Case{"decomposed rra", "ড\u09BC", "o"},
-        Case{"decomposed yya", "য\u09BC", "q"},
+        Case{"decomposed rra", "ড\u09BC", "o"}, Case{"decomposed yya", "য\u09BC", "q"},
         Case{"decomposed rha with u", "ঢ\u09BCু", codes({0x70, 0x2013})},
         Case{"sentence", "আমি বাংলায় গান গাই।", "Avwg evsjvq Mvb MvB|"},
         Case{"conjuncts and reph in a word", "কর্মকর্তা", "Kg©KZ©v"},
@@ -126,7 +120,9 @@ TEST(BijoyLast, CutsWholeCharactersOnly) {
 TEST(BijoyMalformedInput, InvalidUtf8DoesNotStopTheConversion) {
     std::string expected = "\xFF";
     expected.append(codes({0x77, 0x4B})).append("\xE0\xA6");
-    EXPECT_EQ(unicode_to_bijoy("\xFF" "কি\xE0\xA6"), expected);
+    EXPECT_EQ(unicode_to_bijoy("\xFF"
+                               "কি\xE0\xA6"),
+              expected);
 }
 
 }  // namespace

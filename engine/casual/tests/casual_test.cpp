@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/base/levenshtein.h"
 #include "engine/casual/casual_search.h"
 #include "engine/casual/chat_words.h"
-#include "engine/casual/learned_words.h"
 #include "engine/casual/word_frequency.h"
 #include "engine/casual/word_pairs.h"
-#include "engine/levenshtein.h"
 #include "engine/parser/parser.h"
 #include "engine/phonetic/candidate_builder.h"
 #include "engine/phonetic/method.h"
 #include "engine/tests/core_test_support.h"
+#include "engine/userdata/learned_words.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +52,8 @@ protected:
         config.set_casual_typing(true);
     }
 
-    CandidateBuilder::Result type(CandidateBuilder& builder, std::string_view word, const Config& with,
-                                    const LearnedWords* learned = nullptr) {
+    CandidateBuilder::Result type(CandidateBuilder& builder, std::string_view word,
+                                  const Config& with, const LearnedWords* learned = nullptr) {
         CandidateBuilder::Result result;
         for (std::size_t end = 1; end <= word.size(); ++end)
             result = builder.suggest(word.substr(0, end), data, selections, with, learned);
@@ -75,19 +75,20 @@ TEST_F(CasualBuilder, PutsTheWordPeopleMeanFirst) {
         std::size_t at_most;  // 0: first
     };
     for (const auto& c : std::vector<Case>{
-             {"tomake", "তোমাকে", 0},   // the common word over a rare spelling
-             {"Ami", "আমি", 0},         // a capital at the start of a sentence
+             {"tomake", "তোমাকে", 0},  // the common word over a rare spelling
+             {"Ami", "আমি", 0},        // a capital at the start of a sentence
              {"tumi", "তুমি", 0},
              {"boite", "বইতে", 0},
              {"dekhi", "দেখি", 0},
-             {"kmn", "কেমন", 0},        // vowels left out
+             {"kmn", "কেমন", 0},  // vowels left out
              {"tmr", "তোমার", 0},
-             {"onno", "অন্য", 0},        // a doubled letter for a ya-phala
-             {"kothai", "কোথায়", 8},     // i for য় at the end (কথাই is a word too)
-             {"ase", "আছে", 8},         // s for ছ (আসে is a word too)
+             {"onno", "অন্য", 0},      // a doubled letter for a ya-phala
+             {"kothai", "কোথায়", 8},  // i for য় at the end (কথাই is a word too)
+             {"ase", "আছে", 8},       // s for ছ (আসে is a word too)
          }) {
         const auto found = list(c.typed);
-        EXPECT_LE(position(found, c.wanted), c.at_most) << c.typed << ": " << (found.empty() ? "" : found.front());
+        EXPECT_LE(position(found, c.wanted), c.at_most)
+            << c.typed << ": " << (found.empty() ? "" : found.front());
     }
 }
 
@@ -160,7 +161,8 @@ TEST_F(CasualBuilder, SuffixJoinsStandBelowRealWordsThatFitAsWell) {
         std::size_t closest_joined = std::numeric_limits<std::size_t>::max();
         for (const Rank& r : ranks) {
             if (r.kind() != RankKind::Scored) continue;  // autocorrect (Leading) is vouched for
-            const bool real = builtin_words().contains(r.text()) || WordFrequency::builtin().level(r.text()) > 0;
+            const bool real =
+                builtin_words().contains(r.text()) || WordFrequency::builtin().level(r.text()) > 0;
             const std::size_t distance = levenshtein_distance(r.text(), conversion);
             if (!real) {
                 closest_joined = std::min(closest_joined, distance);
@@ -206,7 +208,8 @@ TEST_F(CasualBuilder, TurnedOffGivesTheSchemeListsUnchanged) {
     CandidateBuilder never, toggled;
     std::ifstream corpus(std::string(KOLMIRA_SOURCE_DIR) + "/bench/engine/corpus/real.txt");
     std::string word;
-    std::vector<std::string> words{"Ami", "tmr", "kothai", "ami,", "\"bhalo\"", ":)", "taka", "phone", "123"};
+    std::vector<std::string> words{"Ami", "tmr",  "kothai", "ami,", "\"bhalo\"",
+                                   ":)",  "taka", "phone",  "123"};
     for (int i = 0; i < 400 && corpus >> word; ++i) words.push_back(word);
     for (const std::string& w : words) {
         type(toggled, w, config, &learned);
@@ -220,9 +223,11 @@ TEST_F(CasualBuilder, TurnedOffGivesTheSchemeListsUnchanged) {
 TEST_F(CasualBuilder, DigitsSignsAndOverlongWordsKeepTheSchemeList) {
     Config plain = config;
     plain.set_casual_typing(false);
-    for (const std::string& typed : std::vector<std::string>{"123", "a1b", "k`a", std::string(40, 'k') + "ami", "-", "..."}) {
+    for (const std::string& typed :
+         std::vector<std::string>{"123", "a1b", "k`a", std::string(40, 'k') + "ami", "-", "..."}) {
         CandidateBuilder casual_builder, plain_builder;
-        EXPECT_EQ(texts(type(casual_builder, typed, config).ranks), texts(type(plain_builder, typed, plain).ranks))
+        EXPECT_EQ(texts(type(casual_builder, typed, config).ranks),
+                  texts(type(plain_builder, typed, plain).ranks))
             << typed;
     }
 }
@@ -240,7 +245,8 @@ TEST(CasualSearch, CountsTheChatStepsUsed) {
                             [](const CasualMatch& m) { return m.text == "আমি" && m.cost == 0; }));
     // A cheaper limit reaches less.
     const auto narrow = CasualSearch::builtin().search("tmr", 1);
-    EXPECT_TRUE(std::none_of(narrow.begin(), narrow.end(), [](const CasualMatch& m) { return m.text == "তোমার"; }));
+    EXPECT_TRUE(std::none_of(narrow.begin(), narrow.end(),
+                             [](const CasualMatch& m) { return m.text == "তোমার"; }));
 }
 
 TEST(WordFrequency, KnowsCommonWordsAndNothingElse) {
@@ -296,7 +302,8 @@ TEST_F(Learning, AWordCommittedTwiceComesFirst) {
 }
 
 TEST_F(Learning, BadFilesAreKeptAsideAndTypingGoesOn) {
-    for (const std::string& content : {std::string("{\"আমি\":"), std::string("[1,2]"), std::string()}) {
+    for (const std::string& content :
+         {std::string("{\"আমি\":"), std::string("[1,2]"), std::string()}) {
         TempDir other;
         ASSERT_TRUE(config.set_user_dir(other.path().string()));
         write_file(path(), content);
@@ -382,8 +389,10 @@ TEST_F(Learning, PastTheCapTheLeastUsedGoForGood) {
 
     auto check = [&](const LearnedWords& words, const std::string& when) {
         for (int i = 0; i < 10; ++i) EXPECT_EQ(words.count("low" + std::to_string(i)), 0u) << when;
-        for (int i = 0; i < 17990; i += 997) EXPECT_EQ(words.count("keep" + std::to_string(i)), 5u) << when;
-        EXPECT_EQ(words.count("নতুন"), 1u) << when;  // the word just counted is never the one dropped
+        for (int i = 0; i < 17990; i += 997)
+            EXPECT_EQ(words.count("keep" + std::to_string(i)), 5u) << when;
+        EXPECT_EQ(words.count("নতুন"), 1u)
+            << when;  // the word just counted is never the one dropped
     };
     LearnedWords words;
     words.record("নতুন", path());  // one past the cap: down to nine tenths, in a compaction
@@ -408,7 +417,8 @@ TEST_F(Learning, WhereTheFilesCantBeWrittenCountsAreKeptInMemory) {
     } cases[] = {{"missing directory", false}, {"read-only directory", true}};
     for (const auto& c : cases) {
         TempDir other;
-        const fs::path file = (c.read_only ? other.path() : other.path() / "not-made") / "word-frequency.json";
+        const fs::path file =
+            (c.read_only ? other.path() : other.path() / "not-made") / "word-frequency.json";
         if (c.read_only) {
             if (::geteuid() == 0) continue;  // root writes into read-only directories
             write_file(file, R"({"আমি":"3"})");

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in tables as embedded: the telling rows of each must hold.
-#include "engine/data.h"
+#include "engine/data/data.h"
 #include "engine/data/tables.h"
 #include "engine/phonetic/candidate_builder.h"
 #include "engine/search/bangla.h"
 #include "engine/search/fst.h"
-#include "engine/search/word_search.h"
 #include "engine/search/tests/reference_search.h"
+#include "engine/search/word_search.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -65,9 +65,11 @@ TEST(BuiltinSearch, TellingWords) {
 // exactly what the plain walk finds.
 TEST(BuiltinSearch, AgreesWithThePlainWalk) {
     WordSearch suggest;
-    for (std::string input : {"ami", "kotha", "Ora", "jnan", "bangladesh", "shomoshya", "onubhUmik",
-                              "kkhoma", "bisshobiddaloy", "protishThan", "ngksh", "chchha",
-                              "oooooo", "aaaa", "sri", "rri", "t``", "123", "amar`", "k", "o"}) {
+    for (std::string input : {"ami",       "kotha",     "Ora",    "jnan",           "bangladesh",
+                              "shomoshya", "onubhUmik", "kkhoma", "bisshobiddaloy", "protishThan",
+                              "ngksh",     "chchha",    "oooooo", "aaaa",           "sri",
+                              "rri",       "t``",       "123",    "amar`",          "k",
+                              "o"}) {
         auto fast = suggest.suggest(input);
         std::sort(fast.begin(), fast.end());
         EXPECT_EQ(fast, test::reference_suggest(suggest.table(), input)) << input;
@@ -139,7 +141,8 @@ TEST(BuiltinSearch, NoWordIsSpelledPastTheSearchedLength) {
         for (const char c : line) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
         longest_word = std::max(longest_word, characters);
     }
-    const auto blocks = nlohmann::json::parse(std::ifstream(KOLMIRA_SOURCE_DIR "/data/blocks.json"));
+    const auto blocks =
+        nlohmann::json::parse(std::ifstream(KOLMIRA_SOURCE_DIR "/data/blocks.json"));
     std::size_t longest_key = 0;
     for (const auto& [key, block] : blocks.items()) {
         longest_key = std::max(longest_key, key.size());

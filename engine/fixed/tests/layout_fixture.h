@@ -2,17 +2,17 @@
 // Test layouts written to temporary files, and typing by text instead of keys.
 #pragma once
 
-#include "engine/config.h"
-#include "engine/keycodes.h"
+#include "engine/method/config.h"
+#include "engine/method/keycodes.h"
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace zorel::testing_support {

@@ -2,7 +2,7 @@
 #include "engine/fixed/method.h"
 #include "engine/fixed/tests/layout_fixture.h"
 
-#include "engine/utf8.h"
+#include "engine/base/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,9 @@ constexpr const char* ZWNJ = "\u200C";
 constexpr const char* ZWJ = "\u200D";
 
 const TextLayout& shared_layout() {
-    static const TextLayout layout({"ক", "খ", "ষ", "স", "ত", "র", "য", "ম", "ি", "ে", "ৈ",
-                                    "া", "ু", "ূ", "ৃ", "ো", "ৌ", "্", "্য", "র্", "ঁ",
-                                    "ৗ", "অ", ".", "ৄ", "্র", "\"", "1", "2"});
+    static const TextLayout layout({"ক", "খ", "ষ", "স", "ত", "র", "য",  "ম", "ি", "ে",
+                                    "ৈ", "া", "ু",  "ূ",  "ৃ",  "ো", "ৌ",  "্",  "্য", "র্",
+                                    "ঁ",  "ৗ", "অ", ".", "ৄ",  "্র", "\"", "1", "2"});
     return layout;
 }
 
@@ -94,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Old kar order.
         Case{"pre-base sign typed first", OLD_KAR_ORDER, {"ি", "ক"}, "কি"},
         Case{"pre-base sign in natural order without the option", NONE, {"ি", "ক"}, "িক"},
-        Case{"pre-base sign waits through a hasanta", OLD_KAR_ORDER, {"ক", "ি", "্", "ষ"},
-             "ক্ষি"},
+        Case{"pre-base sign waits through a hasanta", OLD_KAR_ORDER, {"ক", "ি", "্", "ষ"}, "ক্ষি"},
         Case{"pre-base sign with a ra-phala key", OLD_KAR_ORDER, {"ি", "ক", "্র"}, "ক্রি"},
         Case{"e-kar and aa-kar make o-kar", OLD_KAR_ORDER, {"ে", "ক", "া"}, "কো"},
         Case{"e-kar and au-kar make au-kar", OLD_KAR_ORDER, {"ে", "ক", "ৌ"}, "কৌ"},
@@ -103,33 +102,34 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"e-kar and au length mark without the option", NONE, {"ক", "ে", "ৗ"}, "কৌ"},
         Case{"ya-phala goes before a pre-base sign", OLD_KAR_ORDER, {"ি", "ক", "্য"}, "ক্যি"},
         Case{"ya-phala after a sign without the option", NONE, {"ক", "ি", "্য"}, "কি্য"},
-        Case{"pending sign with auto vowel becomes its vowel", OLD_KAR_ORDER | AUTO_VOWEL,
-             {"ি", "া"}, "ইআ"},
+        Case{"pending sign with auto vowel becomes its vowel",
+             OLD_KAR_ORDER | AUTO_VOWEL,
+             {"ি", "া"},
+             "ইআ"},
         Case{"pending sign dropped without auto vowel", OLD_KAR_ORDER, {"ি", "া"}, "া"},
-        Case{"pending sign placed after a hasanta", OLD_KAR_ORDER, {"ক", "ি", "্", "া"},
-             "কিআ"},
+        Case{"pending sign placed after a hasanta", OLD_KAR_ORDER, {"ক", "ি", "্", "া"}, "কিআ"},
         // Old reph.
         Case{"reph moves before the conjunct", OLD_REPH, {"স", "্", "ত", "র্"}, "র্স্ত"},
-        Case{"reph moves before kar and candrabindu", OLD_REPH, {"ক", "া", "ঁ", "র্"},
-             "র্কাঁ"},
+        Case{"reph moves before kar and candrabindu", OLD_REPH, {"ক", "া", "ঁ", "র্"}, "র্কাঁ"},
         Case{"reph only takes the last cluster", OLD_REPH, {"ম", "ক", "র্"}, "মর্ক"},
         Case{"reph after a lone vowel stays", OLD_REPH, {"অ", "র্"}, "অর্"},
         Case{"reph on an empty buffer", OLD_REPH, {"র্"}, "র্"},
-        Case{"reph in typing order without the option", NONE, {"স", "্", "ত", "র্"},
-             "স্তর্"},
+        Case{"reph in typing order without the option", NONE, {"স", "্", "ত", "র্"}, "স্তর্"},
         // Hasanta.
         Case{"doubled hasanta shows it", NONE, {"ক", "্", "্"}, std::string("ক্") + ZWNJ},
         Case{"kar after hasanta becomes the vowel", NONE, {"ক", "্", "ি"}, "কই"},
-        Case{"kar after hasanta, all options", AUTO_VOWEL | AUTO_CHANDRA | TRADITIONAL_KAR |
-                                                   OLD_REPH | OLD_KAR_ORDER,
-             {"ক", "্", "ি"}, "কই"},
+        Case{"kar after hasanta, all options",
+             AUTO_VOWEL | AUTO_CHANDRA | TRADITIONAL_KAR | OLD_REPH | OLD_KAR_ORDER,
+             {"ক", "্", "ি"},
+             "কই"},
         Case{"vocalic rr after hasanta keeps it", NONE, {"ক", "্", "ৄ"}, "ক্"},
         Case{"au length mark after hasanta", NONE, {"ক", "্", "ৗ"}, "কঔ"},
         // Candrabindu and traditional kar.
-        Case{"auto chandra moves candrabindu behind the kar", AUTO_CHANDRA, {"ক", "ঁ", "া"},
-             "কাঁ"},
+        Case{"auto chandra moves candrabindu behind the kar", AUTO_CHANDRA, {"ক", "ঁ", "া"}, "কাঁ"},
         Case{"candrabindu stays without auto chandra", NONE, {"ক", "ঁ", "া"}, "কঁা"},
-        Case{"traditional kar separates u", TRADITIONAL_KAR, {"ক", "ু"},
+        Case{"traditional kar separates u",
+             TRADITIONAL_KAR,
+             {"ক", "ু"},
              std::string("ক") + ZWNJ + "ু"},
         Case{"traditional kar leaves aa alone", TRADITIONAL_KAR, {"ক", "া"}, "কা"},
         Case{"u attaches without traditional kar", NONE, {"ক", "ু"}, "কু"},
@@ -389,11 +389,14 @@ TEST(FixedMalformedLayout, MissingOrDirectoryPathProducesNothing) {
     const Data data;
     const TempFile file("{}");
     Config config;
-    ASSERT_TRUE(config.set_layout_file_path(std::filesystem::path(file.path()).parent_path().string()));
+    ASSERT_TRUE(
+        config.set_layout_file_path(std::filesystem::path(file.path()).parent_path().string()));
     FixedMethod from_directory(config);
-    EXPECT_TRUE(from_directory.get_suggestion(keycode_for_char('k'), 0, 0, data, config).is_empty());
+    EXPECT_TRUE(
+        from_directory.get_suggestion(keycode_for_char('k'), 0, 0, data, config).is_empty());
     FixedMethod from_default(Config{});
-    EXPECT_TRUE(from_default.get_suggestion(keycode_for_char('k'), 0, 0, data, Config{}).is_empty());
+    EXPECT_TRUE(
+        from_default.get_suggestion(keycode_for_char('k'), 0, 0, data, Config{}).is_empty());
 }
 
 }  // namespace

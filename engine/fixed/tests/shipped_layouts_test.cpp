@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Typing a real sentence on every layout shipped in data/layouts.
-#include "engine/context.h"
-#include "engine/keycodes.h"
+#include "engine/interface/context.h"
+#include "engine/method/keycodes.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,8 +46,8 @@ std::map<std::string, Press> keys_by_text(const std::filesystem::path& path) {
 
 std::vector<std::filesystem::path> shipped_layouts() {
     std::vector<std::filesystem::path> paths;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(KOLMIRA_SOURCE_DIR) / "data" / "layouts"))
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(KOLMIRA_SOURCE_DIR) / "data" / "layouts"))
         if (entry.path().extension() == ".json") paths.push_back(entry.path());
     return paths;
 }
@@ -89,7 +89,8 @@ TEST(ShippedLayouts, EveryLayoutTypesASentence) {
 TEST(ShippedLayouts, ProbhatConjunctAndNumericPad) {
     Config config;
     ASSERT_TRUE(config.set_layout_file_path(
-        (std::filesystem::path(KOLMIRA_SOURCE_DIR) / "data" / "layouts" / "bd-probhat.json").string()));
+        (std::filesystem::path(KOLMIRA_SOURCE_DIR) / "data" / "layouts" / "bd-probhat.json")
+            .string()));
     config.set_fixed_numpad(true);
     auto context = TypingContext::new_with_config(config);
     // k ্ ষ: the conjunct ক্ষ, then the numeric pad's 5.

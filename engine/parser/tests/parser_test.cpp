@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/parser/parser.h"
 
-#include "engine/utf8.h"
+#include "engine/base/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -124,20 +124,32 @@ TEST(Parser, GraveAccentDigitsAndPunctuation) {
 TEST(Parser, NonAsciiPassesThroughAndCountsAsNonLetter) {
     expect_conversions({
         {"\u00E9", "\u00E9"},
-        {"\u00E9a", "\u00E9\u0986"},        // a after a non-letter is the full vowel
+        {"\u00E9a", "\u00E9\u0986"},  // a after a non-letter is the full vowel
         {"\u00E9y", "\u00E9\u0987\u09DF"},
         {"k\u0995a", "\u0995\u0995\u0986"},  // Bengali text is not a consonant
-        {"\xFF" "a", "\xFF\u0986"},          // a malformed byte is copied as it is
+        {"\xFF"
+         "a",
+         "\xFF\u0986"},  // a malformed byte is copied as it is
     });
 }
 
 TEST(Parser, CapitalsFoldExceptThoseWithLettersOfTheirOwn) {
     // Folded capitals convert like small letters; the twelve kept ones differ.
     expect_conversions({
-        {"B", "\u09AC"}, {"K", "\u0995"}, {"Kha", "\u0996\u09BE"}, {"E", "\u098F"},
-        {"D", "\u09A1"}, {"d", "\u09A6"}, {"T", "\u099F"},        {"t", "\u09A4"},
-        {"N", "\u09A3"}, {"n", "\u09A8"}, {"S", "\u09B6"},        {"J", "\u099C"},
-        {"G", "\u0997"}, {"Z", "\u09CD\u09AF"},
+        {"B", "\u09AC"},
+        {"K", "\u0995"},
+        {"Kha", "\u0996\u09BE"},
+        {"E", "\u098F"},
+        {"D", "\u09A1"},
+        {"d", "\u09A6"},
+        {"T", "\u099F"},
+        {"t", "\u09A4"},
+        {"N", "\u09A3"},
+        {"n", "\u09A8"},
+        {"S", "\u09B6"},
+        {"J", "\u099C"},
+        {"G", "\u0997"},
+        {"Z", "\u09CD\u09AF"},
     });
 }
 
@@ -217,8 +229,10 @@ TEST(Patterns, LongestPrefixAndLaterRowWins) {
         std::string_view text;
         const char* found;
     } cases[] = {
-        {"k", "second k"}, {"kx", "second k"}, {"kh", "kh"}, {"khNa", "khN"},
-        {"khM", "kh"},     {"b", "b"},         {"a", nullptr}, {"", nullptr},
+        {"k", "second k"}, {"kx", "second k"},
+        {"kh", "kh"},      {"khNa", "khN"},
+        {"khM", "kh"},     {"b", "b"},
+        {"a", nullptr},    {"", nullptr},
         {"K", nullptr},    {"\xE0\xA6\x95", nullptr},
     };
     for (const auto& c : cases) {

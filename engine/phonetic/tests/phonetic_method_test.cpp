@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/phonetic/method.h"
 
-#include "engine/context.h"
+#include "engine/interface/context.h"
 #include "engine/parser/parser.h"
 #include "engine/tests/core_test_support.h"
-#include "engine/punctuation.h"
+#include "engine/text/punctuation.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -80,12 +80,11 @@ TEST_F(PhoneticMethodTest, BackspaceCases) {
     const struct {
         const char* typed;
         bool ctrl;
-        bool empty;       // the empty suggestion comes back
+        bool empty;        // the empty suggestion comes back
         const char* left;  // the buffer afterwards
     } cases[] = {
-        {"", false, true, ""},         {"", true, true, ""},
-        {"amar", true, true, ""},      {"a", false, true, ""},
-        {"amar", false, false, "ama"},
+        {"", false, true, ""},  {"", true, true, ""},          {"amar", true, true, ""},
+        {"a", false, true, ""}, {"amar", false, false, "ama"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.ctrl ? " ctrl" : ""));
@@ -126,7 +125,8 @@ TEST_F(PhoneticMethodTest, WithoutSuggestionsEveryKeyIsLonelyAndNothingIsWritten
     for (std::string_view typed : {"a", "am", "ami", "ami,"}) {
         const Suggestion s = method.get_suggestion(key(typed.back()), 0, 0, data, config);
         ASSERT_TRUE(s.is_lonely());
-        EXPECT_EQ(s.get_lonely_suggestion(), method.create_suggestion(data, config).get_lonely_suggestion());
+        EXPECT_EQ(s.get_lonely_suggestion(),
+                  method.create_suggestion(data, config).get_lonely_suggestion());
     }
     EXPECT_EQ(method.buffer(), "ami,");
     method.candidate_committed(1, config);
@@ -139,7 +139,8 @@ TEST_F(PhoneticMethodTest, LonelyTextConvertsWordAndPunctuationApart) {
     PhoneticMethod method(config);
     const Parser& parser = Parser::phonetic();
     const Suggestion s = type(method, "\"ami,");
-    EXPECT_EQ(s.get_lonely_suggestion(), parser.convert("\"") + parser.convert("ami") + parser.convert(","));
+    EXPECT_EQ(s.get_lonely_suggestion(),
+              parser.convert("\"") + parser.convert("ami") + parser.convert(","));
 }
 
 TEST_F(PhoneticMethodTest, CommittingTheFirstCandidateWithoutEarlierChoiceWritesNothing) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Typing through a context with the built-in tables: the lists a user sees.
-#include "engine/context.h"
-#include "engine/keycodes.h"
+#include "engine/interface/context.h"
+#include "engine/method/keycodes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

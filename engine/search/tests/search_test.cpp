@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/utf8.h"
+#include "engine/base/utf8.h"
 #include "engine/search/bangla.h"
 #include "engine/search/fst.h"
 #include "engine/search/fst_builder.h"
-#include "engine/search/word_search.h"
 #include "engine/search/search_text.h"
 #include "engine/search/tests/word_list.h"
+#include "engine/search/word_search.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -78,7 +78,8 @@ TEST(FstNode, CarriesItsTextAndLeavesTheOldNodeAlone) {
 
 TEST(FstTree, LongestCommonPrefix) {
     WordList words({"ক"});  // unused by the key set, needed for the table
-    BlockTable table(words.automaton, {{"ch", {}, false}, {"chchh", {}, false}, {"c", {}, false}}, {});
+    BlockTable table(words.automaton, {{"ch", {}, false}, {"chchh", {}, false}, {"c", {}, false}},
+                     {});
     FstTree keys(table.patterns());
     struct Case {
         std::string text, prefix, rest;
@@ -118,8 +119,8 @@ TEST(FixString, Normalises) {
 class SmallDictionary : public ::testing::Test {
 protected:
     SmallDictionary()
-        : words_({"আমি", "অমি", "কথা", "কোথা", "কোঠা", "কোঁথা", "ওরা", "ওড়া", "জ্ঞান",
-                  "জন্মান", "আম", "কাম"}),
+        : words_({"আমি", "অমি", "কথা", "কোথা", "কোঠা", "কোঁথা", "ওরা", "ওড়া", "জ্ঞান", "জন্মান", "আম",
+                  "কাম"}),
           table_(words_.automaton,
                  {{"a", {"অ", "আ", "া"}, false},
                   {"m", {"ম"}, false},
@@ -172,8 +173,7 @@ TEST_F(SmallDictionary, FindsEveryWordTheInputCanSpell) {
 TEST_F(SmallDictionary, SameWordByTwoSpellingsComesOnce) {
     // "ক" + "্" as a mark and "ক্" as a spelling would both reach the same text.
     WordList words({"ক্ষ"});
-    BlockTable table(words.automaton, {{"k", {"ক", "ক্"}, false}, {"x", {"ষ", "্ষ"}, false}},
-                     {"্"});
+    BlockTable table(words.automaton, {{"k", {"ক", "ক্"}, false}, {"x", {"ষ", "্ষ"}, false}}, {"্"});
     EXPECT_THAT(WordSearch(table).suggest("kx"), UnorderedElementsAre("ক্ষ"));
 }
 
@@ -184,10 +184,10 @@ TEST_F(SmallDictionary, LongAndOddInputsStayBounded) {
 }
 
 TEST(BanglaSuggest, CompletesByOneCharacterOrUpToFive) {
-    WordList list({"ক", "কথ", "কথা", "কথাটি", "কথাগুলো", "কথাগুলোতে", "কথাগুলোতেও", "কথ\u200Cা",
-                   "কা", "কাজ"});
-    std::vector<char32_t> alphabet = {U'া', U'ি', U'ো', U'ু', U'ক', U'গ', U'জ', U'ট', U'ত',
-                                      U'থ', U'ল', U'ে', U'ও'};
+    WordList list(
+        {"ক", "কথ", "কথা", "কথাটি", "কথাগুলো", "কথাগুলোতে", "কথাগুলোতেও", "কথ\u200Cা", "কা", "কাজ"});
+    std::vector<char32_t> alphabet = {U'া', U'ি', U'ো', U'ু',  U'ক', U'গ', U'জ',
+                                      U'ট', U'ত', U'থ', U'ল', U'ে', U'ও'};
     EXPECT_THAT(bangla::suggest("ক", list.automaton, alphabet), UnorderedElementsAre("কথ", "কা"));
     // Four characters: 1 to 5 more, never the prefix itself, never past an
     // outside character (ZWNJ).

@@ -2,9 +2,9 @@
 // A word list of a test's own, packed the way the built-in one is.
 #pragma once
 
+#include "engine/base/utf8.h"
 #include "engine/search/fst.h"
 #include "engine/search/fst_builder.h"
-#include "engine/utf8.h"
 
 #include <string>
 #include <vector>
