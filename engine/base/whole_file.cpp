@@ -63,10 +63,11 @@ std::string open_failure_reason(int error) {
 WholeFile read_whole_file(const std::string& path, std::uint64_t max_size, Links links) {
     WholeFile result;
     struct stat status;
-    const int fd = open_regular_file(path, O_RDONLY, links, nullptr, &status);
+    const int fd = open_regular_file(path, O_RDONLY, links, &result.reason, &status);
     if (fd < 0) {
         result.status = errno == ENOENT || errno == ENOTDIR ? WholeFile::Status::Missing
                                                             : WholeFile::Status::Unreadable;
+        if (result.status == WholeFile::Status::Missing) result.reason.clear();
         return result;
     }
     result.modified = to_time(status.st_mtim);
@@ -85,6 +86,7 @@ WholeFile read_whole_file(const std::string& path, std::uint64_t max_size, Links
         if (count < 0) {
             if (errno == EINTR) continue;
             result.status = WholeFile::Status::Unreadable;
+            result.reason = std::strerror(errno);
             break;
         }
         result.text.append(chunk, static_cast<std::size_t>(count));

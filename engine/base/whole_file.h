@@ -71,6 +71,7 @@ struct WholeFile {
     std::string text;
     FileTime modified;                     // set whenever the file could be opened
     std::optional<FileIdentity> identity;  // likewise
+    std::string reason;                    // why, when Unreadable
 };
 
 WholeFile read_whole_file(const std::string& path, std::uint64_t max_size,

@@ -42,6 +42,10 @@ PhoneticMethod::PhoneticMethod(const Config& config) : engine_(SharedEngine::for
     if (autocorrect.status == LoadedTable::Status::Loaded) {
         suggestion_.set_user_autocorrect(std::move(autocorrect.table));
     }
+    // One that exists but cannot be read (a FIFO, say) is told like the others.
+    if (autocorrect.status == LoadedTable::Status::Unreadable && last_save_error_.empty()) {
+        last_save_error_ = autocorrect.reason + ": " + config.get_user_phonetic_autocorrect();
+    }
 }
 
 Suggestion PhoneticMethod::get_suggestion(KeyCode key, Modifiers, std::uint8_t selection,

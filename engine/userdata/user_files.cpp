@@ -157,6 +157,7 @@ LoadedTable load_string_table(const std::string& path) {
             return result;
         case WholeFile::Status::Unreadable:
             result.status = LoadedTable::Status::Unreadable;
+            result.reason = std::move(file.reason);
             return result;
         case WholeFile::Status::TooLarge:
             result.status = LoadedTable::Status::Corrupt;

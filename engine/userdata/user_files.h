@@ -31,6 +31,7 @@ struct LoadedTable {
     StringMap table;
     FileTime modified;                     // set whenever the file could be opened
     std::optional<FileIdentity> identity;  // likewise
+    std::string reason;                    // why, when Unreadable
 };
 
 // The table in `text`: a JSON object whose values are all strings, in

@@ -317,9 +317,9 @@ TEST_F(PhoneticMethodTest, FifosInPlaceOfUserFilesNeverBlockTyping) {
         if (child == 0) {
             ::alarm(2);
             PhoneticMethod method(config);
-            // A journal refused is told at once, naming it.
-            const bool journal = fifo.ends_with(".journal");
-            if (journal && method.last_save_error() != "not a regular file: " + fifo) ::_exit(1);
+            // A journal or autocorrect file refused is told at once, naming it.
+            const bool told = fifo != selection_path();
+            if (told && method.last_save_error() != "not a regular file: " + fifo) ::_exit(1);
             commit_english(method, "boi");
             method.update_engine(config);
             ::_exit(0);
