@@ -5,14 +5,16 @@
 // writes a journal of MEGABYTES (default 200) beside an empty table file, its
 // lines rewriting KEYS distinct Roman words (default 200,000) over and over;
 // then, in a fresh child process, creates a context on that directory (the
-// start-up), commits one choice (the first commit, which rewrites the table
-// and empties the journal) and frees the context. Prints the wall-clock time
-// of each step and the child's peak resident memory, beside those of a
+// start-up), commits one choice (the first commit, which posts the rewrite
+// of the table to the background writer), frees the context and waits for
+// the writer (the rewrite, which empties the journal). Prints the wall-clock
+// time of each step and the child's peak resident memory, beside those of a
 // context over an empty directory; then checks what the files hold: the new
 // commit, and for each key its last value, unless the keys outgrew the
 // table's size limit, when only the oldest may be dropped (with KEYS at the
 // default they all fit). Exits 1 when a choice is wrong, or lost otherwise.
 #include "engine/include/zorel.h"
+#include "engine/userdata/background_writer.h"
 #include "engine/userdata/journaled_table.h"
 
 #include <sys/wait.h>
@@ -55,7 +57,8 @@ std::string key_of(long k) { return "shobdo" + std::to_string(k); }
 std::string value_of(long i) { return "শব্দ" + std::to_string(i); }
 
 struct Figures {
-    double start_s = 0, start_cpu_s = 0, commit_s = 0, commit_cpu_s = 0, close_s = 0, peak_mib = 0;
+    double start_s = 0, start_cpu_s = 0, commit_s = 0, commit_cpu_s = 0, close_s = 0, rewrite_s = 0,
+           rewrite_cpu_s = 0, peak_mib = 0;
     bool saved = false;
 };
 
@@ -99,6 +102,11 @@ Figures run_context(const std::string& dir) {
         zorel_context_free(context);
         zorel_config_free(config);
         figures.close_s = seconds_since(at);
+        at = Clock::now();
+        cpu = cpu_seconds();
+        zorel::BackgroundWriter::instance().drain();
+        figures.rewrite_s = seconds_since(at);
+        figures.rewrite_cpu_s = cpu_seconds() - cpu;
         figures.peak_mib = peak_resident_mib();
         if (::write(fds[1], &figures, sizeof figures) != sizeof figures) ::_exit(2);
         ::_exit(0);
@@ -119,8 +127,9 @@ Figures run_context(const std::string& dir) {
 void print(const char* name, const Figures& f) {
     std::printf(
         "%-18s start %6.2f s (CPU %5.2f s)   first commit %5.2f s (CPU %5.2f s)   close %5.2f s   "
-        "peak RSS %6.1f MiB\n",
-        name, f.start_s, f.start_cpu_s, f.commit_s, f.commit_cpu_s, f.close_s, f.peak_mib);
+        "rewrite %5.2f s (CPU %5.2f s)   peak RSS %6.1f MiB\n",
+        name, f.start_s, f.start_cpu_s, f.commit_s, f.commit_cpu_s, f.close_s, f.rewrite_s,
+        f.rewrite_cpu_s, f.peak_mib);
 }
 
 }  // namespace
@@ -197,10 +206,10 @@ int main(int argc, char** argv) {
                 static_cast<std::uintmax_t>(fs::file_size(table + ".journal")));
     std::printf(
         "keys kept with their last value: %ld of %ld; wrong or missing choices: %ld; "
-        "dropped by the size limit: %ld (%s)%s\n",
+        "dropped by the size limit: %ld (%s; newest dropped line %ld, oldest kept %ld)%s\n",
         kept, std::min(keys, lines), wrong, std::min(keys, lines) - kept - wrong,
-        dropped_only_oldest ? "only older than every key kept" : "NOT the oldest",
-        figures.saved ? "" : "; the commit was not saved");
+        dropped_only_oldest ? "only older than every key kept" : "NOT the oldest", newest_dropped,
+        oldest_kept, figures.saved ? "" : "; the commit was not saved");
     const bool good = wrong == 0 && dropped_only_oldest && figures.saved;
     fs::remove_all(dir);
     return good ? 0 : 1;

@@ -261,6 +261,7 @@ LoadedTable::Status JournaledTable::load() {
 LoadedTable::Status JournaledTable::reload() {
     StringMap fresh;
     std::uint64_t cost = 0;
+    bool journal_filled = false;  // then everything older, the table file too, is left out
     journal_offset_ = 0;
     journal_read_ = true;
     std::string reason;
@@ -283,11 +284,15 @@ LoadedTable::Status JournaledTable::reload() {
         }
         if (fresh.find(plain->first) != fresh.end()) return true;
         const std::uint64_t added = entry_cost(plain->first, plain->second);
-        if (cost + added <= max_table_bytes_) {
-            cost += added;
-            fresh.emplace(plain->first, plain->second);
+        // The first entry that does not fit ends the reading: a shorter, older
+        // one after it must not take the place of a newer one.
+        if (cost + added > loaded_limit()) {
+            journal_filled = true;
+            return false;
         }
-        return max_table_bytes_ - cost >= ENTRY_OVERHEAD + 8;  // room for one more
+        cost += added;
+        fresh.emplace(plain->first, plain->second);
+        return true;
     };
     struct stat status_of_journal;
     if (journal && ::fstat(journal.get(), &status_of_journal) == 0) {
@@ -305,7 +310,7 @@ LoadedTable::Status JournaledTable::reload() {
         fail(journal_path_, journal ? std::strerror(errno) : reason);
     }
 
-    const LoadedTable::Status status = read_base(fresh);
+    const LoadedTable::Status status = read_base(fresh, journal_filled ? 0 : max_table_bytes_);
     base_bad_ = status == LoadedTable::Status::Unreadable || status == LoadedTable::Status::Corrupt;
 
     std::swap(fresh, table_);
@@ -316,7 +321,7 @@ LoadedTable::Status JournaledTable::reload() {
     return status;
 }
 
-LoadedTable::Status JournaledTable::read_base(StringMap& fresh) {
+LoadedTable::Status JournaledTable::read_base(StringMap& fresh, std::uint64_t limit) {
     base_identity_.reset();
     base_size_ = 0;
     struct stat status;
@@ -345,7 +350,7 @@ LoadedTable::Status JournaledTable::read_base(StringMap& fresh) {
     const bool whole = read_table_entries(file, [&](std::string&& key, std::string&& value) {
         if (fresh.find(key) != fresh.end()) return;
         const std::uint64_t added = entry_cost(key, value);
-        if (cost + added > max_table_bytes_) return;
+        if (cost + added > limit) return;
         if (from_base.insert_or_assign(std::move(key), std::move(value)).second) cost += added;
     });
     const bool read_error = std::ferror(file) != 0;
@@ -492,7 +497,8 @@ bool JournaledTable::compact(const std::function<void(StringMap&)>& prune) {
 void JournaledTable::fit_to_size_limit() {
     std::uint64_t cost = 0;
     for (const auto& [key, value] : table_) cost += entry_cost(key, value);
-    for (auto at = table_.begin(); at != table_.end() && cost > max_table_bytes_;) {
+    if (cost <= max_table_bytes_) return;
+    for (auto at = table_.begin(); at != table_.end() && cost > loaded_limit();) {
         if (at->first == last_key_) {
             ++at;
             continue;

@@ -37,8 +37,11 @@
 // memory stays bounded however large the journal grew. Loading reads the
 // journal from its end back, newest entry first, and the table file last:
 // what does not fit any more is the oldest and is left out (and so leaves
-// the files at the next compaction). A compaction prunes what grew past it
-// since, sparing the entry recorded last.
+// the files at the next compaction). Loading stops at 15/16 of the
+// limit, so that the entries recorded after a full load fit without pruning;
+// a compaction that finds the table over the limit prunes it back to that
+// share, sparing the entry recorded last (the table does not know the age of
+// the others).
 #pragma once
 
 #include "engine/base/string_map.h"
@@ -163,8 +166,10 @@ private:
     // only we hold are kept. Call with the lock held.
     LoadedTable::Status reload();
     // Reads the table file's entries that the journal did not give, while
-    // the size limit lasts.
-    LoadedTable::Status read_base(StringMap& fresh);
+    // their cost with `fresh` stays within `limit` (a table we wrote always
+    // fits the size limit; none when the journal filled the table, as the
+    // file's entries are older than every journal line).
+    LoadedTable::Status read_base(StringMap& fresh, std::uint64_t limit);
     // Takes in the journal lines after `journal_offset_` up to the journal's
     // end, or reloads when the table file was replaced. Call with the lock
     // held; false when the journal could not be read to its end.
@@ -175,9 +180,10 @@ private:
     std::optional<Rewrite> prepare_rewrite_locked(const std::function<void(StringMap&)>& prune);
     void write_rewrite_locked(Rewrite& rewrite) const;
     bool finish_rewrite_locked(const Rewrite& rewrite);
-    // Drops entries (the last recorded spared) until the table fits
-    // MAX_TABLE_BYTES.
+    // Over the limit: drops entries (the last recorded spared) until the
+    // table is back at the loaded share of it.
     void fit_to_size_limit();
+    std::uint64_t loaded_limit() const { return max_table_bytes_ / 16 * 15; }
     bool fail(const std::string& path, std::string reason);
 
     std::string path_;

@@ -350,6 +350,38 @@ TEST(JournaledTable, TheTableNeverOutgrowsItsLimitAndKeepsTheNewest) {
     EXPECT_EQ(again.table(), *file);
 }
 
+TEST(JournaledTable, PastTheLimitOnlyTheOldestAreDroppedAcrossACompaction) {
+    TempDir dir;
+    const std::string path = dir.file("table.json");
+    constexpr std::uint64_t limit = 16 << 10;
+    write_file(path, "{}");
+    // Keys of every length, so that a short old entry could squeeze in where
+    // a long newer one did not fit.
+    const auto key = [](int i) { return std::string(1 + i % 40, 'k') + std::to_string(i); };
+    const int count = 1500;
+    std::string journal;
+    for (int i = 0; i < count; ++i) journal += "[\"" + key(i) + "\",\"" + value_of(i) + "\"]\n";
+    write_file(path + ".journal", journal);
+    {
+        JournaledTable table(path, JournaledTable::COMPACT_MIN_BYTES, limit);
+        table.load();
+        ASSERT_TRUE(table.record("new", "নতুন"));
+    }  // compacts
+    JournaledTable again(path, JournaledTable::COMPACT_MIN_BYTES, limit);
+    EXPECT_EQ(again.load(), LoadedTable::Status::Loaded);
+    EXPECT_TRUE(again.table().contains("new"));
+    int oldest_kept = count;
+    int newest_dropped = -1;
+    for (int i = 0; i < count; ++i) {
+        if (again.table().contains(key(i)))
+            oldest_kept = std::min(oldest_kept, i);
+        else
+            newest_dropped = i;
+    }
+    EXPECT_GT(newest_dropped, 0);
+    EXPECT_EQ(newest_dropped + 1, oldest_kept);
+}
+
 TEST(JournaledTable, ARecordCutShortByAFullDiskLeavesNoTrace) {
     TempDir dir;
     const std::string path = dir.file("table.json");
