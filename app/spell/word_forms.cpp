@@ -109,7 +109,21 @@ std::string withoutBengaliJoiners(std::string_view word) {
 
 }  // namespace
 
-WordForms::WordForms(const std::vector<std::string>& endings) {
+namespace {
+
+// Inserts every ending of `text` that starts at a character, `text` too.
+void insertTails(std::string_view text,
+                 std::unordered_set<std::string, WordFormsHash, std::equal_to<>>& tails) {
+    for (std::size_t cut = text.size(); cut > 0;) {
+        cut = previousBoundary(text, cut);
+        tails.emplace(text.substr(cut));
+    }
+}
+
+}  // namespace
+
+WordForms::WordForms(const std::vector<std::string>& endings,
+                     const std::vector<std::string>& compoundHeads) {
     for (const std::string& raw : endings) {
         std::string ending = toNfc(raw);
         if (ending.empty()) continue;
@@ -117,8 +131,15 @@ WordForms::WordForms(const std::vector<std::string>& endings) {
         for (const std::string_view part : refusedEndingParts)
             refused = refused || ending.find(toNfc(part)) != std::string::npos;
         if (refused) continue;
-        longestEnding_ = std::max(longestEnding_, ending.size());
+        insertTails(ending, endingTails_);
         endings_.insert(std::move(ending));
+    }
+    for (const std::string_view ending : numberEndings) numberEndings_.insert(toNfc(ending));
+    for (const std::string& raw : compoundHeads) {
+        std::string head = toNfc(raw);
+        if (codePointCount(head) < minimumCompoundPart) continue;
+        insertTails(head, headTails_);
+        heads_.insert(std::move(head));
     }
 }
 
@@ -127,13 +148,17 @@ bool WordForms::accepts(std::string_view nfcWord, const SpellIndex& index) const
     if (nfcWord.find("\u200c") != std::string_view::npos ||
         nfcWord.find("\u200d") != std::string_view::npos)
         return acceptsJoined(nfcWord, index);
-    return acceptsNumber(nfcWord) || acceptsInflected(nfcWord, index);
+    return acceptsNumber(nfcWord) || acceptsParts(nfcWord, index);
+}
+
+bool WordForms::acceptsParts(std::string_view nfcWord, const SpellIndex& index) const {
+    return acceptsInflected(nfcWord, index) || isCompound(nfcWord, nfcWord, index);
 }
 
 bool WordForms::acceptsJoined(std::string_view nfcWord, const SpellIndex& index) const {
     const std::string plain = withoutBengaliJoiners(nfcWord);
     if (plain == nfcWord) return false;
-    return index.contains(plain) || acceptsInflected(plain, index);
+    return index.contains(plain) || acceptsParts(plain, index);
 }
 
 bool WordForms::acceptsNumber(std::string_view nfcWord) const {
@@ -142,8 +167,7 @@ bool WordForms::acceptsNumber(std::string_view nfcWord) const {
         at += codePointAt(nfcWord, at) < 0x80 ? 1 : 3;
     if (at == 0 || at == nfcWord.size()) return false;
     const std::string_view ending = nfcWord.substr(at);
-    for (const std::string_view known : numberEndings)
-        if (ending == toNfc(known)) return true;
+    if (numberEndings_.contains(ending)) return true;
     // A classifier, perhaps with a case ending (২টা, ১০টির, ৫জনের).
     const char32_t first = codePointAt(ending, 0);
     return !isVowelSign(first) && first != hasanta && !ending.starts_with(ya) &&
@@ -151,17 +175,34 @@ bool WordForms::acceptsNumber(std::string_view nfcWord) const {
 }
 
 bool WordForms::acceptsInflected(std::string_view nfcWord, const SpellIndex& index) const {
-    if (endings_.empty()) return false;
     for (std::size_t cut = previousBoundary(nfcWord, nfcWord.size()); cut > 0;
          cut = previousBoundary(nfcWord, cut)) {
         const std::string_view ending = nfcWord.substr(cut);
-        if (ending.size() > longestEnding_) break;
+        if (!endingTails_.contains(ending)) break;
         const std::string_view stem = nfcWord.substr(0, cut);
         if (codePointCount(stem) < 2 || !endings_.contains(ending)) continue;
         if (!fits(stem, ending)) continue;
         const WordId id = index.find(stem);
         if (id != SpellIndex::noWord)
             return !slipOfACommonerWord(nfcWord, index, index.frequency(id));
+        if (isCompound(stem, nfcWord, index)) return true;
+    }
+    return false;
+}
+
+bool WordForms::isCompound(std::string_view stem, std::string_view nfcWord,
+                           const SpellIndex& index) const {
+    for (std::size_t cut = previousBoundary(stem, stem.size()); cut > 0;
+         cut = previousBoundary(stem, cut)) {
+        const std::string_view head = stem.substr(cut);
+        if (!headTails_.contains(head)) return false;
+        if (!heads_.contains(head)) continue;
+        const std::string_view modifier = stem.substr(0, cut);
+        // Further cuts only shorten the modifier.
+        if (codePointCount(modifier) < minimumCompoundPart) return false;
+        const char32_t last = lastCodePoint(modifier);
+        if (last == hasanta || last == zwnj || last == zwj) continue;
+        if (index.contains(modifier)) return !slipOfAListedWord(nfcWord, index);
     }
     return false;
 }
@@ -186,6 +227,16 @@ bool WordForms::slipOfACommonerWord(std::string_view nfcWord, const SpellIndex& 
     return commoner;
 }
 
+// A compound is no licence for a slip: with one common slip undone, the
+// word is a listed one (মুদ্রনযন্ত্র would be read as মুদ্রণযন্ত্র's slip had
+// that been listed).
+bool WordForms::slipOfAListedWord(std::string_view nfcWord, const SpellIndex& index) {
+    bool listed = false;
+    forEachSlipSource(nfcWord,
+                      [&](const std::string& meant) { listed = listed || index.contains(meant); });
+    return listed;
+}
+
 std::vector<std::string> readSuffixTable(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(path + ": cannot be read");
@@ -198,6 +249,15 @@ std::vector<std::string> readSuffixTable(const std::string& path) {
         endings.push_back(value.get<std::string>());
     }
     return endings;
+}
+
+std::vector<std::string> readCompoundHeads(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error(path + ": cannot be read");
+    std::vector<std::string> heads;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) heads.push_back(line);
+    return heads;
 }
 
 std::vector<std::string> readLoanwords(const std::string& path) {
