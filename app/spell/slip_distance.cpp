@@ -98,17 +98,20 @@ constexpr std::u32string_view vowelSigns = U"ািীুূৃেৈোৌ";
 
 }  // namespace
 
-void forEachSlipSource(std::string_view nfcTyped, const std::function<void(const std::string&)>& visit) {
-    std::vector<char32_t> w;
+bool anySlipSource(std::string_view nfcTyped,
+                   const std::function<bool(const std::string&)>& found) {
+    thread_local std::vector<char32_t> w;
+    thread_local std::vector<char32_t> v;
     decode(nfcTyped, w);
-    std::vector<char32_t> v;
+    bool stop = false;
     auto replaced = [&](std::size_t at, std::size_t remove, std::u32string_view insert) {
+        if (stop) return;
         v.assign(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(at));
         v.insert(v.end(), insert.begin(), insert.end());
         v.insert(v.end(), w.begin() + static_cast<std::ptrdiff_t>(at + remove), w.end());
-        visit(encode(v));
+        stop = found(encode(v));
     };
-    for (std::size_t i = 0; i < w.size(); ++i) {
+    for (std::size_t i = 0; i < w.size() && !stop; ++i) {
         const char32_t c = w[i];
         const int g = groupOf(c);
         if (g >= 0)
@@ -138,6 +141,15 @@ void forEachSlipSource(std::string_view nfcTyped, const std::function<void(const
             replaced(i + 1, 0, std::u32string_view(&cb, 1));
         }
     }
+    return stop;
+}
+
+void forEachSlipSource(std::string_view nfcTyped,
+                       const std::function<void(const std::string&)>& visit) {
+    anySlipSource(nfcTyped, [&](const std::string& source) {
+        visit(source);
+        return false;
+    });
 }
 
 double slipDistance(std::string_view nfcTyped, std::string_view nfcMeant) {

@@ -22,4 +22,7 @@ double slipDistance(std::string_view nfcTyped, std::string_view nfcMeant);
 // directly besides the deletion index.
 void forEachSlipSource(std::string_view nfcTyped, const std::function<void(const std::string&)>& visit);
 
+// Whether `found` is true of any of those words; stops at the first.
+bool anySlipSource(std::string_view nfcTyped, const std::function<bool(const std::string&)>& found);
+
 }  // namespace kolmira

@@ -216,15 +216,12 @@ bool WordForms::slipOfACommonerWord(std::string_view nfcWord, const SpellIndex& 
     constexpr std::uint32_t everydayUses = 50;
     constexpr std::uint32_t commonerBy = 20;
     if (!index.hasFrequencies()) return false;
-    bool commoner = false;
-    forEachSlipSource(nfcWord, [&](const std::string& meant) {
-        if (commoner) return;
+    return anySlipSource(nfcWord, [&](const std::string& meant) {
         const WordId id = index.find(meant);
-        if (id == SpellIndex::noWord) return;
+        if (id == SpellIndex::noWord) return false;
         const std::uint32_t uses = index.frequency(id);
-        commoner = uses >= everydayUses && uses / commonerBy > stemUses;
+        return uses >= everydayUses && uses / commonerBy > stemUses;
     });
-    return commoner;
 }
 
 // A compound is no licence for a slip: with one common slip undone, the

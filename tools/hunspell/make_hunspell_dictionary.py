@@ -111,7 +111,8 @@ def affix_file(words, endings):
     maps = [g if all(len(c) == 1 for c in g) else "".join(f"({c})" for c in g) for g in CONFUSED]
     lines += ["", f"MAP {len(maps)}"] + [f"MAP {m}" for m in maps]
     lines += ["", f"COMPOUNDMIN {MIN_COMPOUND_PART}", "COMPOUNDWORDMAX 2",
-              f"COMPOUNDBEGIN {MODIFIER_FLAG}", f"COMPOUNDEND {HEAD_FLAG}", "CHECKCOMPOUNDREP"]
+              f"COMPOUNDBEGIN {MODIFIER_FLAG}", f"COMPOUNDEND {HEAD_FLAG}", "CHECKCOMPOUNDREP",
+              "MAXCPDSUGS 0"]
     lines += ["", f"SFX A Y {len(endings)}"]
     lines += [f"SFX A 0 {e} {condition(e)}" for e in endings]
     return "\n".join(lines) + "\n"
