@@ -76,14 +76,16 @@ std::uint64_t spellSourceBytes(const SpellFiles& files) {
 
 const WordForms& KolmiraSpellServerDelegate::forms() const {
     std::call_once(formsRead_, [this] {
-        if (suffixTable_.empty()) return;
-        try {
-            forms_ = WordForms(readSuffixTable(suffixTable_),
-                               compoundHeads_.empty() ? std::vector<std::string>{}
-                                                      : readCompoundHeads(compoundHeads_));
-        } catch (const std::exception& e) {
-            logError(std::string("Kolmira SpellServer: ") + e.what() + "; listed words only");
+        if (!suffixTable_.empty()) {
+            try {
+                forms_ = WordForms(readSuffixTable(suffixTable_),
+                                   compoundHeads_.empty() ? std::vector<std::string>{}
+                                                          : readCompoundHeads(compoundHeads_));
+            } catch (const std::exception& e) {
+                logError(std::string("Kolmira SpellServer: ") + e.what() + "; listed words only");
+            }
         }
+        forms_.learnEverydayWords(index_);
     });
     return forms_;
 }

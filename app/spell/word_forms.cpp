@@ -113,11 +113,11 @@ namespace {
 
 // Inserts every ending of `text` that starts at a character, `text` too.
 void insertTails(std::string_view text,
-                 std::unordered_set<std::string, WordFormsHash, std::equal_to<>>& tails) {
-    for (std::size_t cut = text.size(); cut > 0;) {
-        cut = previousBoundary(text, cut);
-        tails.emplace(text.substr(cut));
-    }
+                 std::unordered_map<std::string, bool, WordFormsHash, std::equal_to<>>& tails) {
+    tails[std::string(text)] = true;
+    for (std::size_t cut = previousBoundary(text, text.size()); cut > 0;
+         cut = previousBoundary(text, cut))
+        tails.emplace(text.substr(cut), false);
 }
 
 }  // namespace
@@ -131,16 +131,23 @@ WordForms::WordForms(const std::vector<std::string>& endings,
         for (const std::string_view part : refusedEndingParts)
             refused = refused || ending.find(toNfc(part)) != std::string::npos;
         if (refused) continue;
-        insertTails(ending, endingTails_);
-        endings_.insert(std::move(ending));
+        insertTails(ending, endings_);
     }
+    for (const auto& [tail, isEnding] : endings_) endingCount_ += isEnding ? 1 : 0;
     for (const std::string_view ending : numberEndings) numberEndings_.insert(toNfc(ending));
     for (const std::string& raw : compoundHeads) {
         std::string head = toNfc(raw);
         if (codePointCount(head) < minimumCompoundPart) continue;
-        insertTails(head, headTails_);
-        heads_.insert(std::move(head));
+        insertTails(head, heads_);
     }
+}
+
+void WordForms::learnEverydayWords(const SpellIndex& index) {
+    everydaySkeletons_.clear();
+    if (empty() || !index.hasFrequencies()) return;
+    for (WordId id = 0; id < index.wordCount(); ++id)
+        if (index.frequency(id) >= everydayUses)
+            everydaySkeletons_.insert(slipSkeleton(index.text(id)));
 }
 
 bool WordForms::accepts(std::string_view nfcWord, const SpellIndex& index) const {
@@ -161,6 +168,11 @@ bool WordForms::acceptsJoined(std::string_view nfcWord, const SpellIndex& index)
     return index.contains(plain) || acceptsParts(plain, index);
 }
 
+bool WordForms::isEnding(std::string_view text) const {
+    const auto tail = endings_.find(text);
+    return tail != endings_.end() && tail->second;
+}
+
 bool WordForms::acceptsNumber(std::string_view nfcWord) const {
     std::size_t at = 0;
     while (at < nfcWord.size() && isDigit(codePointAt(nfcWord, at)))
@@ -171,16 +183,17 @@ bool WordForms::acceptsNumber(std::string_view nfcWord) const {
     // A classifier, perhaps with a case ending (২টা, ১০টির, ৫জনের).
     const char32_t first = codePointAt(ending, 0);
     return !isVowelSign(first) && first != hasanta && !ending.starts_with(ya) &&
-           !ending.starts_with("র") && endings_.contains(ending);
+           !ending.starts_with("র") && isEnding(ending);
 }
 
 bool WordForms::acceptsInflected(std::string_view nfcWord, const SpellIndex& index) const {
     for (std::size_t cut = previousBoundary(nfcWord, nfcWord.size()); cut > 0;
          cut = previousBoundary(nfcWord, cut)) {
         const std::string_view ending = nfcWord.substr(cut);
-        if (!endingTails_.contains(ending)) break;
+        const auto tail = endings_.find(ending);
+        if (tail == endings_.end()) break;
         const std::string_view stem = nfcWord.substr(0, cut);
-        if (codePointCount(stem) < 2 || !endings_.contains(ending)) continue;
+        if (!tail->second || codePointCount(stem) < 2) continue;
         if (!fits(stem, ending)) continue;
         const WordId id = index.find(stem);
         if (id != SpellIndex::noWord)
@@ -195,8 +208,9 @@ bool WordForms::isCompound(std::string_view stem, std::string_view nfcWord,
     for (std::size_t cut = previousBoundary(stem, stem.size()); cut > 0;
          cut = previousBoundary(stem, cut)) {
         const std::string_view head = stem.substr(cut);
-        if (!headTails_.contains(head)) return false;
-        if (!heads_.contains(head)) continue;
+        const auto tail = heads_.find(head);
+        if (tail == heads_.end()) return false;
+        if (!tail->second) continue;
         const std::string_view modifier = stem.substr(0, cut);
         // Further cuts only shorten the modifier.
         if (codePointCount(modifier) < minimumCompoundPart) return false;
@@ -212,10 +226,10 @@ bool WordForms::isCompound(std::string_view stem, std::string_view nfcWord,
 // slip away there is a listed word in everyday use and far commoner than
 // the stem.
 bool WordForms::slipOfACommonerWord(std::string_view nfcWord, const SpellIndex& index,
-                                    std::uint32_t stemUses) {
-    constexpr std::uint32_t everydayUses = 50;
+                                    std::uint32_t stemUses) const {
     constexpr std::uint32_t commonerBy = 20;
-    if (!index.hasFrequencies()) return false;
+    if (!index.hasFrequencies() || !everydaySkeletons_.contains(slipSkeleton(nfcWord)))
+        return false;
     return anySlipSource(nfcWord, [&](const std::string& meant) {
         const WordId id = index.find(meant);
         if (id == SpellIndex::noWord) return false;

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -43,8 +44,13 @@ public:
     explicit WordForms(const std::vector<std::string>& endings,
                        const std::vector<std::string>& compoundHeads = {});
 
-    bool empty() const { return endings_.empty(); }
-    std::size_t endingCount() const { return endings_.size(); }
+    bool empty() const { return endingCount_ == 0; }
+    std::size_t endingCount() const { return endingCount_; }
+
+    // Notes the skeletons (slipSkeleton) of the words of `index` in everyday
+    // use, which tell quickly that a word is no slip of one; call once the
+    // index is final.
+    void learnEverydayWords(const SpellIndex& index);
 
     // True when the NFC word, though not listed in `index`, is spelled
     // right by its parts; always false without endings.
@@ -53,24 +59,27 @@ public:
 private:
     bool acceptsJoined(std::string_view nfcWord, const SpellIndex& index) const;
     bool acceptsNumber(std::string_view nfcWord) const;
+    bool isEnding(std::string_view text) const;
     bool acceptsParts(std::string_view nfcWord, const SpellIndex& index) const;
     bool acceptsInflected(std::string_view nfcWord, const SpellIndex& index) const;
     // Whether `stem` (all of `nfcWord` or it without its ending) is a compound.
     bool isCompound(std::string_view stem, std::string_view nfcWord, const SpellIndex& index) const;
     static bool slipOfAListedWord(std::string_view nfcWord, const SpellIndex& index);
-    static bool slipOfACommonerWord(std::string_view nfcWord, const SpellIndex& index,
-                                    std::uint32_t stemUses);
+    bool slipOfACommonerWord(std::string_view nfcWord, const SpellIndex& index,
+                             std::uint32_t stemUses) const;
 
     static constexpr std::size_t minimumCompoundPart = 3;  // characters
+    static constexpr std::uint32_t everydayUses = 50;
 
     using Strings = std::unordered_set<std::string, WordFormsHash, std::equal_to<>>;
-    Strings endings_;
+    // Every ending of a known ending (or head) to whether it is one itself: a
+    // word whose last characters are none is looked at no further.
+    using Tails = std::unordered_map<std::string, bool, WordFormsHash, std::equal_to<>>;
+    Tails endings_;
+    Tails heads_;
+    std::size_t endingCount_ = 0;
     Strings numberEndings_;
-    Strings heads_;
-    // Every ending of a known ending or head: a word whose last characters
-    // are none is looked at no further.
-    Strings endingTails_;
-    Strings headTails_;
+    Strings everydaySkeletons_;
 };
 
 // The endings of the typing engine's suffix table (a JSON object of Roman
