@@ -19,7 +19,7 @@ itself:
 - it is no ending of the suffix table (those are accepted as endings, with
   their own rules on what they follow).
 
-One head a line, NFC, sorted by code point.
+One head a line, written as the word list writes it, sorted by code point.
 Usage: compound_heads.py [--data DIR]
 """
 
@@ -27,7 +27,6 @@ import argparse
 import collections
 import json
 import os
-import unicodedata
 
 MIN_COMPOUNDS = 3
 MAX_COMPOUNDS = 250
@@ -37,12 +36,8 @@ SIGNS = set("\u09be\u09bf\u09c0\u09c1\u09c2\u09c3\u09c4\u09c7\u09c8\u09cb\u09cc\
             "\u09cd\u0981\u0982\u0983\u09bc")
 
 
-def nfc(text):
-    return unicodedata.normalize("NFC", text)
-
-
 def build(words, endings):
-    """The heads, sorted, from the NFC word list and the NFC endings."""
+    """The heads, sorted, from the set of listed words and the set of endings."""
     compounds = collections.Counter()
     for word in words:
         for cut in range(MIN_PART, len(word) - MIN_PART + 1):
@@ -55,20 +50,23 @@ def build(words, endings):
                   if MIN_COMPOUNDS <= n <= MAX_COMPOUNDS and h not in endings)
 
 
+def text(heads):
+    return "".join(h + "\n" for h in heads)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.strip().splitlines()[0])
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument("--data", default=os.path.join(here, "..", "..", "data"))
     args = parser.parse_args()
     with open(os.path.join(args.data, "dictionary.json"), encoding="utf-8") as f:
-        words = {nfc(w) for w in json.load(f)["words"]}
+        words = set(json.load(f)["words"])
     with open(os.path.join(args.data, "suffix.json"), encoding="utf-8") as f:
-        endings = {nfc(v) for v in json.load(f).values()}
-    heads = build(words, endings)
+        endings = set(json.load(f).values())
     with open(os.path.join(args.data, "compound_heads.txt"), "w", encoding="utf-8",
               newline="\n") as f:
-        f.writelines(h + "\n" for h in heads)
-    print(f"compound_heads.txt: {len(heads)} heads")
+        f.write(text(build(words, endings)))
+    print("compound_heads.txt written")
 
 
 if __name__ == "__main__":
