@@ -205,6 +205,7 @@ bool WordForms::acceptsInflected(std::string_view nfcWord, const SpellIndex& ind
 
 bool WordForms::isCompound(std::string_view stem, std::string_view nfcWord,
                            const SpellIndex& index) const {
+    if (heads_.empty() || codePointCount(stem) < 2 * minimumCompoundPart) return false;
     for (std::size_t cut = previousBoundary(stem, stem.size()); cut > 0;
          cut = previousBoundary(stem, cut)) {
         const std::string_view head = stem.substr(cut);
