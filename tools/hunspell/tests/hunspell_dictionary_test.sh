@@ -12,7 +12,7 @@ trap 'rm -rf "$dir"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-tail -n +2 "$prefix.dic" | cut -d/ -f1 > "$dir/words"
+tail -n +2 "$prefix.dic" | cut -d" " -f1 | cut -d/ -f1 > "$dir/words"
 LC_ALL=C.UTF-8 "$hunspell" -i UTF-8 -d "$prefix" -l < "$dir/words" > "$dir/rejected" 2> "$dir/errors"
 [ -s "$dir/errors" ] && fail "hunspell complains: $(head -3 "$dir/errors")"
 [ -s "$dir/rejected" ] && fail "$(wc -l < "$dir/rejected") listed words rejected: $(head -5 "$dir/rejected" | tr '\n' ' ')"
