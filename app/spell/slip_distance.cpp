@@ -75,9 +75,9 @@ void appendUtf8(char32_t c, std::string& out) {
     out.append(bytes, length);
 }
 
-// Back to NFC UTF-8.
-std::string encode(const std::vector<char32_t>& symbols) {
-    std::string out;
+// Back to NFC UTF-8, into `out`.
+void encode(const std::vector<char32_t>& symbols, std::string& out) {
+    out.clear();
     for (const char32_t c : symbols) {
         switch (c) {
             case yaPhala: appendUtf8(hasanta, out); appendUtf8(0x09AF, out); break;
@@ -87,7 +87,6 @@ std::string encode(const std::vector<char32_t>& symbols) {
             default: appendUtf8(c, out);
         }
     }
-    return out;
 }
 
 bool isConsonant(char32_t c) {
@@ -98,17 +97,22 @@ constexpr std::u32string_view vowelSigns = U"ািীুূৃেৈোৌ";
 
 }  // namespace
 
-void forEachSlipSource(std::string_view nfcTyped, const std::function<void(const std::string&)>& visit) {
-    std::vector<char32_t> w;
+bool anySlipSource(std::string_view nfcTyped,
+                   const std::function<bool(const std::string&)>& found) {
+    thread_local std::vector<char32_t> w;
+    thread_local std::vector<char32_t> v;
+    thread_local std::string source;
     decode(nfcTyped, w);
-    std::vector<char32_t> v;
+    bool stop = false;
     auto replaced = [&](std::size_t at, std::size_t remove, std::u32string_view insert) {
+        if (stop) return;
         v.assign(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(at));
         v.insert(v.end(), insert.begin(), insert.end());
         v.insert(v.end(), w.begin() + static_cast<std::ptrdiff_t>(at + remove), w.end());
-        visit(encode(v));
+        encode(v, source);
+        stop = found(source);
     };
-    for (std::size_t i = 0; i < w.size(); ++i) {
+    for (std::size_t i = 0; i < w.size() && !stop; ++i) {
         const char32_t c = w[i];
         const int g = groupOf(c);
         if (g >= 0)
@@ -138,6 +142,42 @@ void forEachSlipSource(std::string_view nfcTyped, const std::function<void(const
             replaced(i + 1, 0, std::u32string_view(&cb, 1));
         }
     }
+    return stop;
+}
+
+void forEachSlipSource(std::string_view nfcTyped,
+                       const std::function<void(const std::string&)>& visit) {
+    anySlipSource(nfcTyped, [&](const std::string& source) {
+        visit(source);
+        return false;
+    });
+}
+
+std::string slipSkeleton(std::string_view nfcWord) {
+    thread_local std::vector<char32_t> w;
+    decode(nfcWord, w);
+    std::string out;
+    for (const char32_t c : w) {
+        if (isVowelSign(c) || c == hasanta || c == yaPhala || c == chandrabindu) continue;
+        char32_t kept = c;
+        switch (c) {
+            case U'ষ':
+            case U'স': kept = U'শ'; break;
+            case U'ণ': kept = U'ন'; break;
+            case U'য': kept = U'জ'; break;
+            case 0x09DC:
+            case 0x09DD:
+            case U'ড':
+            case U'ঢ': kept = U'র'; break;
+            case U'ঈ': kept = U'ই'; break;
+            case U'ঊ': kept = U'উ'; break;
+            case U'ঙ': kept = U'ং'; break;
+            case U'ৎ': kept = U'ত'; break;
+            default: break;
+        }
+        appendUtf8(kept, out);
+    }
+    return out;
 }
 
 double slipDistance(std::string_view nfcTyped, std::string_view nfcMeant) {

@@ -52,6 +52,9 @@ SpellFiles spellFilesFor(const std::string& wordList) {
     const bool listOnly = forms && std::string_view(forms) == "off";
     if (const fs::path table = list.parent_path() / "suffix.json"; !listOnly && present(table))
         files.suffixes = table.string();
+    if (const fs::path table = list.parent_path() / "compound_heads.txt";
+        !files.suffixes.empty() && present(table))
+        files.compoundHeads = table.string();
     return files;
 }
 
@@ -68,11 +71,13 @@ GuessOrder spellGuessOrder() {
     const SettingsStore* settings = nullptr;
     {
         const std::lock_guard lock(opening);
-        if (!store && present(sharedSuiteFile())) store = SettingsStore::openFile(sharedSuiteFile());
+        if (!store && present(sharedSuiteFile()))
+            store = SettingsStore::openFile(sharedSuiteFile());
         settings = store.get();
     }
     if (!settings) return GuessOrder::Likely;
-    return storedSpellGuessOrder(*settings) == plainSpellGuessOrder ? GuessOrder::Plain : GuessOrder::Likely;
+    return storedSpellGuessOrder(*settings) == plainSpellGuessOrder ? GuessOrder::Plain
+                                                                    : GuessOrder::Likely;
 }
 
 const KolmiraSpellServerDelegate& spellServerDelegate() {

@@ -76,19 +76,23 @@ std::uint64_t spellSourceBytes(const SpellFiles& files) {
 
 const WordForms& KolmiraSpellServerDelegate::forms() const {
     std::call_once(formsRead_, [this] {
-        if (suffixTable_.empty()) return;
-        try {
-            forms_ = WordForms(readSuffixTable(suffixTable_));
-        } catch (const std::exception& e) {
-            logError(std::string("Kolmira SpellServer: ") + e.what() + "; listed words only");
+        if (!suffixTable_.empty()) {
+            try {
+                forms_ = WordForms(readSuffixTable(suffixTable_),
+                                   compoundHeads_.empty() ? std::vector<std::string>{}
+                                                          : readCompoundHeads(compoundHeads_));
+            } catch (const std::exception& e) {
+                logError(std::string("Kolmira SpellServer: ") + e.what() + "; listed words only");
+            }
         }
+        forms_.learnEverydayWords(index_);
     });
     return forms_;
 }
 
 KolmiraSpellServerDelegate::KolmiraSpellServerDelegate(const SpellFiles& files,
                                                        std::string_view displayName)
-    : suffixTable_(files.suffixes) {
+    : suffixTable_(files.suffixes), compoundHeads_(files.compoundHeads) {
     if (!files.index.empty()) {
         MappedSpellIndex mapped = mapSpellIndexFile(files.index);
         const std::uint64_t sourceBytes = spellSourceBytes(files);
@@ -161,7 +165,8 @@ void KolmiraSpellServerDelegate::forEachWord(
     for (int32_t end = it.next(); end != icu::BreakIterator::DONE; start = end, end = it.next()) {
         // Spaces, punctuation, symbols and emoji are not words.
         if (it.getRuleStatus() < UBRK_WORD_NONE_LIMIT) continue;
-        const TextRange range{static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)};
+        const TextRange range{static_cast<std::size_t>(start),
+                              static_cast<std::size_t>(end - start)};
         const bool misspelled = !isCorrect(toUtf8(text.substr(range.location, range.length)));
         if (!visit(range, misspelled)) break;
     }
@@ -183,7 +188,7 @@ TextRange KolmiraSpellServerDelegate::findMisspelledWord(std::u16string_view tex
 }
 
 std::vector<std::string> KolmiraSpellServerDelegate::suggestGuesses(std::string_view word,
-                                                                   GuessOrder order) const {
+                                                                    GuessOrder order) const {
     return suggestions(word, guessLimit, order);
 }
 
@@ -264,13 +269,15 @@ std::vector<std::string> KolmiraSpellServerDelegate::suggestions(std::string_vie
     constexpr std::size_t longestSlipQuery = 200;  // bytes
     if (order == GuessOrder::Likely && query.size() <= longestSlipQuery) {
         forEachSlipSource(query, [&](const std::string& source) {
-            if (const WordId id = index_.find(source); id != SpellIndex::noWord) candidates.push_back(id);
+            if (const WordId id = index_.find(source); id != SpellIndex::noWord)
+                candidates.push_back(id);
         });
     }
     std::vector<bool> slipOnly(candidates.size(), false);
     for (std::size_t i = nearby; i < candidates.size(); ++i) slipOnly[i] = true;
     std::vector<std::pair<WordId, bool>> tagged;
-    for (std::size_t i = 0; i < candidates.size(); ++i) tagged.emplace_back(candidates[i], slipOnly[i]);
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        tagged.emplace_back(candidates[i], slipOnly[i]);
     // Sorted by id with the index's own candidates first, so a word found both
     // ways keeps the distance limit off.
     std::sort(tagged.begin(), tagged.end());
@@ -291,16 +298,19 @@ std::vector<std::string> KolmiraSpellServerDelegate::suggestions(std::string_vie
         const auto c = index_.characters(id);
         const int d = boundedCharacterDistance(q, c);
         if (d > 2 && !bySlip) continue;
-        const double cost = order == GuessOrder::Likely
-                                ? likelyCost(query, text, index_.frequency(id), d == 1 && c.size() == q.size() + 1)
-                                : 0;
-        kept.push_back({cost, d, c.size() > q.size() ? c.size() - q.size() : q.size() - c.size(), text});
+        const double cost =
+            order == GuessOrder::Likely
+                ? likelyCost(query, text, index_.frequency(id), d == 1 && c.size() == q.size() + 1)
+                : 0;
+        kept.push_back(
+            {cost, d, c.size() > q.size() ? c.size() - q.size() : q.size() - c.size(), text});
     }
     // NFC text in UTF-8 byte order is Unicode scalar order.
     std::sort(kept.begin(), kept.end(), [](const Ranked& a, const Ranked& b) {
         if (a.cost != b.cost) return a.cost < b.cost;
         if (a.distance != b.distance) return a.distance < b.distance;
-        if (a.lengthDifference != b.lengthDifference) return a.lengthDifference < b.lengthDifference;
+        if (a.lengthDifference != b.lengthDifference)
+            return a.lengthDifference < b.lengthDifference;
         return a.text < b.text;
     });
     // The list is kept in NFC, which writes ড় ঢ় য় as two characters; the

@@ -31,10 +31,11 @@ enum class GuessOrder { Likely, Plain };
 // when the index cannot be; and the endings a listed stem may take.
 struct SpellFiles {
     std::string wordList;
-    std::string index;        // empty: build from the word list
-    std::string frequencies;  // "word<TAB>count"; empty or missing: none
-    std::string loanwords;    // "english<TAB>bengali"; empty or missing: none
-    std::string suffixes;     // the suffix table; empty: listed words only
+    std::string index;          // empty: build from the word list
+    std::string frequencies;    // "word<TAB>count"; empty or missing: none
+    std::string loanwords;      // "english<TAB>bengali"; empty or missing: none
+    std::string suffixes;       // the suffix table; empty: listed words only
+    std::string compoundHeads;  // words that end compounds; empty: no compounds
 };
 
 // The bytes of the files an index is made from (the word list and the
@@ -110,7 +111,8 @@ private:
 
     std::string loadError_;
     SpellIndex index_;
-    std::string suffixTable_;  // read into forms_ once; empty: forms_ is as given
+    std::string suffixTable_;    // read into forms_ once; empty: forms_ is as given
+    std::string compoundHeads_;  // read with the suffix table; empty: no compounds
     mutable std::once_flag formsRead_;
     mutable WordForms forms_;
 };

@@ -109,7 +109,21 @@ std::string withoutBengaliJoiners(std::string_view word) {
 
 }  // namespace
 
-WordForms::WordForms(const std::vector<std::string>& endings) {
+namespace {
+
+// Inserts every ending of `text` that starts at a character, `text` too.
+void insertTails(std::string_view text,
+                 std::unordered_map<std::string, bool, WordFormsHash, std::equal_to<>>& tails) {
+    tails[std::string(text)] = true;
+    for (std::size_t cut = previousBoundary(text, text.size()); cut > 0;
+         cut = previousBoundary(text, cut))
+        tails.emplace(text.substr(cut), false);
+}
+
+}  // namespace
+
+WordForms::WordForms(const std::vector<std::string>& endings,
+                     const std::vector<std::string>& compoundHeads) {
     for (const std::string& raw : endings) {
         std::string ending = toNfc(raw);
         if (ending.empty()) continue;
@@ -117,9 +131,23 @@ WordForms::WordForms(const std::vector<std::string>& endings) {
         for (const std::string_view part : refusedEndingParts)
             refused = refused || ending.find(toNfc(part)) != std::string::npos;
         if (refused) continue;
-        longestEnding_ = std::max(longestEnding_, ending.size());
-        endings_.insert(std::move(ending));
+        insertTails(ending, endings_);
     }
+    for (const auto& [tail, isEnding] : endings_) endingCount_ += isEnding ? 1 : 0;
+    for (const std::string_view ending : numberEndings) numberEndings_.insert(toNfc(ending));
+    for (const std::string& raw : compoundHeads) {
+        std::string head = toNfc(raw);
+        if (codePointCount(head) < minimumCompoundPart) continue;
+        insertTails(head, heads_);
+    }
+}
+
+void WordForms::learnEverydayWords(const SpellIndex& index) {
+    everydaySkeletons_.clear();
+    if (empty() || !index.hasFrequencies()) return;
+    for (WordId id = 0; id < index.wordCount(); ++id)
+        if (index.frequency(id) >= everydayUses)
+            everydaySkeletons_.insert(slipSkeleton(index.text(id)));
 }
 
 bool WordForms::accepts(std::string_view nfcWord, const SpellIndex& index) const {
@@ -127,13 +155,22 @@ bool WordForms::accepts(std::string_view nfcWord, const SpellIndex& index) const
     if (nfcWord.find("\u200c") != std::string_view::npos ||
         nfcWord.find("\u200d") != std::string_view::npos)
         return acceptsJoined(nfcWord, index);
-    return acceptsNumber(nfcWord) || acceptsInflected(nfcWord, index);
+    return acceptsNumber(nfcWord) || acceptsParts(nfcWord, index);
+}
+
+bool WordForms::acceptsParts(std::string_view nfcWord, const SpellIndex& index) const {
+    return acceptsInflected(nfcWord, index) || isCompound(nfcWord, nfcWord, index);
 }
 
 bool WordForms::acceptsJoined(std::string_view nfcWord, const SpellIndex& index) const {
     const std::string plain = withoutBengaliJoiners(nfcWord);
     if (plain == nfcWord) return false;
-    return index.contains(plain) || acceptsInflected(plain, index);
+    return index.contains(plain) || acceptsParts(plain, index);
+}
+
+bool WordForms::isEnding(std::string_view text) const {
+    const auto tail = endings_.find(text);
+    return tail != endings_.end() && tail->second;
 }
 
 bool WordForms::acceptsNumber(std::string_view nfcWord) const {
@@ -142,26 +179,45 @@ bool WordForms::acceptsNumber(std::string_view nfcWord) const {
         at += codePointAt(nfcWord, at) < 0x80 ? 1 : 3;
     if (at == 0 || at == nfcWord.size()) return false;
     const std::string_view ending = nfcWord.substr(at);
-    for (const std::string_view known : numberEndings)
-        if (ending == toNfc(known)) return true;
+    if (numberEndings_.contains(ending)) return true;
     // A classifier, perhaps with a case ending (২টা, ১০টির, ৫জনের).
     const char32_t first = codePointAt(ending, 0);
     return !isVowelSign(first) && first != hasanta && !ending.starts_with(ya) &&
-           !ending.starts_with("র") && endings_.contains(ending);
+           !ending.starts_with("র") && isEnding(ending);
 }
 
 bool WordForms::acceptsInflected(std::string_view nfcWord, const SpellIndex& index) const {
-    if (endings_.empty()) return false;
     for (std::size_t cut = previousBoundary(nfcWord, nfcWord.size()); cut > 0;
          cut = previousBoundary(nfcWord, cut)) {
         const std::string_view ending = nfcWord.substr(cut);
-        if (ending.size() > longestEnding_) break;
+        const auto tail = endings_.find(ending);
+        if (tail == endings_.end()) break;
         const std::string_view stem = nfcWord.substr(0, cut);
-        if (codePointCount(stem) < 2 || !endings_.contains(ending)) continue;
+        if (!tail->second || codePointCount(stem) < 2) continue;
         if (!fits(stem, ending)) continue;
         const WordId id = index.find(stem);
         if (id != SpellIndex::noWord)
             return !slipOfACommonerWord(nfcWord, index, index.frequency(id));
+        if (isCompound(stem, nfcWord, index)) return true;
+    }
+    return false;
+}
+
+bool WordForms::isCompound(std::string_view stem, std::string_view nfcWord,
+                           const SpellIndex& index) const {
+    if (heads_.empty() || codePointCount(stem) < 2 * minimumCompoundPart) return false;
+    for (std::size_t cut = previousBoundary(stem, stem.size()); cut > 0;
+         cut = previousBoundary(stem, cut)) {
+        const std::string_view head = stem.substr(cut);
+        const auto tail = heads_.find(head);
+        if (tail == heads_.end()) return false;
+        if (!tail->second) continue;
+        const std::string_view modifier = stem.substr(0, cut);
+        // Further cuts only shorten the modifier.
+        if (codePointCount(modifier) < minimumCompoundPart) return false;
+        const char32_t last = lastCodePoint(modifier);
+        if (last == hasanta || last == zwnj || last == zwj) continue;
+        if (index.contains(modifier)) return !slipOfAListedWord(nfcWord, index);
     }
     return false;
 }
@@ -171,19 +227,26 @@ bool WordForms::acceptsInflected(std::string_view nfcWord, const SpellIndex& ind
 // slip away there is a listed word in everyday use and far commoner than
 // the stem.
 bool WordForms::slipOfACommonerWord(std::string_view nfcWord, const SpellIndex& index,
-                                    std::uint32_t stemUses) {
-    constexpr std::uint32_t everydayUses = 50;
+                                    std::uint32_t stemUses) const {
     constexpr std::uint32_t commonerBy = 20;
-    if (!index.hasFrequencies()) return false;
-    bool commoner = false;
-    forEachSlipSource(nfcWord, [&](const std::string& meant) {
-        if (commoner) return;
+    if (!index.hasFrequencies() || !everydaySkeletons_.contains(slipSkeleton(nfcWord)))
+        return false;
+    return anySlipSource(nfcWord, [&](const std::string& meant) {
         const WordId id = index.find(meant);
-        if (id == SpellIndex::noWord) return;
+        if (id == SpellIndex::noWord) return false;
         const std::uint32_t uses = index.frequency(id);
-        commoner = uses >= everydayUses && uses / commonerBy > stemUses;
+        return uses >= everydayUses && uses / commonerBy > stemUses;
     });
-    return commoner;
+}
+
+// A compound is no licence for a slip: with one common slip undone, the
+// word is a listed one (মুদ্রনযন্ত্র would be read as মুদ্রণযন্ত্র's slip had
+// that been listed).
+bool WordForms::slipOfAListedWord(std::string_view nfcWord, const SpellIndex& index) {
+    bool listed = false;
+    forEachSlipSource(nfcWord,
+                      [&](const std::string& meant) { listed = listed || index.contains(meant); });
+    return listed;
 }
 
 std::vector<std::string> readSuffixTable(const std::string& path) {
@@ -198,6 +261,15 @@ std::vector<std::string> readSuffixTable(const std::string& path) {
         endings.push_back(value.get<std::string>());
     }
     return endings;
+}
+
+std::vector<std::string> readCompoundHeads(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error(path + ": cannot be read");
+    std::vector<std::string> heads;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) heads.push_back(line);
+    return heads;
 }
 
 std::vector<std::string> readLoanwords(const std::string& path) {

@@ -9,6 +9,11 @@
 // and the ending must fit how the stem ends (ের after a consonant, র and য়ের
 // after a vowel, য় after া or ো only); and a word one common slip away from a
 // far commoner listed word is that word misspelt, not an inflection (মণে).
+//
+// Compounds, written as one word (লেখচিত্র, মুদ্রণযন্ত্র), are a listed word of
+// three characters or more and a listed head learned from the list
+// (tools/data/compound_heads.py), perhaps with an ending; a compound reading
+// is refused when one common slip away the word is a listed word.
 #pragma once
 
 #include "app/spell/spell_index.h"
@@ -17,20 +22,35 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace kolmira {
+
+// Looks up string_view keys in sets of strings without a copy.
+struct WordFormsHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>{}(text);
+    }
+};
 
 class WordForms {
 public:
     WordForms() = default;
     // `endings` in any normal form; endings with a postposition (written
     // apart from its noun) or one of the known misspelt endings are left out.
-    explicit WordForms(const std::vector<std::string>& endings);
+    explicit WordForms(const std::vector<std::string>& endings,
+                       const std::vector<std::string>& compoundHeads = {});
 
-    bool empty() const { return endings_.empty(); }
-    std::size_t endingCount() const { return endings_.size(); }
+    bool empty() const { return endingCount_ == 0; }
+    std::size_t endingCount() const { return endingCount_; }
+
+    // Notes the skeletons (slipSkeleton) of the words of `index` in everyday
+    // use, which tell quickly that a word is no slip of one; call once the
+    // index is final.
+    void learnEverydayWords(const SpellIndex& index);
 
     // True when the NFC word, though not listed in `index`, is spelled
     // right by its parts; always false without endings.
@@ -39,24 +59,37 @@ public:
 private:
     bool acceptsJoined(std::string_view nfcWord, const SpellIndex& index) const;
     bool acceptsNumber(std::string_view nfcWord) const;
+    bool isEnding(std::string_view text) const;
+    bool acceptsParts(std::string_view nfcWord, const SpellIndex& index) const;
     bool acceptsInflected(std::string_view nfcWord, const SpellIndex& index) const;
-    static bool slipOfACommonerWord(std::string_view nfcWord, const SpellIndex& index,
-                                    std::uint32_t stemUses);
+    // Whether `stem` (all of `nfcWord` or it without its ending) is a compound.
+    bool isCompound(std::string_view stem, std::string_view nfcWord, const SpellIndex& index) const;
+    static bool slipOfAListedWord(std::string_view nfcWord, const SpellIndex& index);
+    bool slipOfACommonerWord(std::string_view nfcWord, const SpellIndex& index,
+                             std::uint32_t stemUses) const;
 
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>{}(text);
-        }
-    };
-    std::unordered_set<std::string, Hash, std::equal_to<>> endings_;
-    std::size_t longestEnding_ = 0;  // bytes
+    static constexpr std::size_t minimumCompoundPart = 3;  // characters
+    static constexpr std::uint32_t everydayUses = 50;
+
+    using Strings = std::unordered_set<std::string, WordFormsHash, std::equal_to<>>;
+    // Every ending of a known ending (or head) to whether it is one itself: a
+    // word whose last characters are none is looked at no further.
+    using Tails = std::unordered_map<std::string, bool, WordFormsHash, std::equal_to<>>;
+    Tails endings_;
+    Tails heads_;
+    std::size_t endingCount_ = 0;
+    Strings numberEndings_;
+    Strings everydaySkeletons_;
 };
 
 // The endings of the typing engine's suffix table (a JSON object of Roman
 // key to Bengali text). Throws std::runtime_error when the file cannot be
 // read or has another shape.
 std::vector<std::string> readSuffixTable(const std::string& path);
+
+// The compound heads (one word a line). Throws std::runtime_error when the
+// file cannot be read.
+std::vector<std::string> readCompoundHeads(const std::string& path);
 
 // The Bengali words of the English-in-Bengali table ("english<TAB>bengali"
 // lines); empty when the file cannot be read.

@@ -6,13 +6,14 @@
                        under /usr/share/locale (bn, bn_BD, bn_IN), without the
                        iso-codes catalogues, which the word list is made from
   OUT/libreoffice.txt  LibreOffice's Bengali interface strings (Debian's
-                       libreoffice-l10n-bn), when installed
+                       libreoffice-l10n-bn), when installed or unpacked under
+                       ROOT (dpkg-deb -x libreoffice-l10n-bn_*.deb ROOT)
   OUT/chat.txt         the Bengali side of bench/quality/chat.tsv (our own
                        chat sentences; the first of a token's spellings)
 
 Mnemonic marks (_ and ~), format places (%s, %1$d, {0}, $NAME$) and markup
 are taken out, so only words are left.
-Usage: correct_text.py OUT_DIR
+Usage: correct_text.py OUT_DIR [ROOT]
 """
 import gettext
 import glob
@@ -48,15 +49,16 @@ def write(path, lines):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: correct_text.py OUT_DIR")
+    if len(sys.argv) not in (2, 3):
+        sys.exit("usage: correct_text.py OUT_DIR [ROOT]")
     out = sys.argv[1]
+    root = sys.argv[2] if len(sys.argv) == 3 else ""
     os.makedirs(out, exist_ok=True)
     system = [p for loc in LOCALES for p in glob.glob(f"/usr/share/locale/{loc}/LC_MESSAGES/*.mo")
               if not os.path.basename(p).startswith("iso")]
     write(os.path.join(out, "gtk.txt"), catalog_texts(system))
     office = [p for loc in LOCALES
-              for p in glob.glob(f"/usr/lib/libreoffice/program/resource/{loc}/LC_MESSAGES/*.mo")]
+              for p in glob.glob(f"{root}/usr/lib/libreoffice/program/resource/{loc}/LC_MESSAGES/*.mo")]
     if office:
         write(os.path.join(out, "libreoffice.txt"), catalog_texts(office))
     chat = []

@@ -277,6 +277,15 @@ def _():
     expect(read("suffix.json") == text, "differs from the generator's output")
 
 
+@check("compound_heads.txt: byte-identical to compound_heads.py over the word list")
+def _():
+    import compound_heads
+    words = set(load("dictionary.json")["words"])
+    endings = set(load("suffix.json").values())
+    expect(read("compound_heads.txt") == compound_heads.text(compound_heads.build(words, endings)),
+           "differs from the generator's output")
+
+
 # -------------------------------------------------------- autocorrect table
 AUTOCORRECT_ROWS = {
     "1st": ("1m", "১ম"), "2nd": ("2Y", "২য়"), "3rd": ("3Y", "৩য়"), "4th": ("4rrth", "৪র্থ"),

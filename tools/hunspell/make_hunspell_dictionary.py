@@ -12,12 +12,25 @@ consonant, one that starts with র (not the plural রা) or য় follows a 
 the bare locative য় follows া or ো only; none follows a hasanta, and a stem of
 one letter takes none.
 
+Compounds are a word of three characters or more (not ending in a hasanta)
+and one of the compound heads learned from the list
+(tools/data/compound_heads.py), perhaps with an ending, as in the checker;
+CHECKCOMPOUNDREP refuses a compound that is a listed word with one REP slip.
+
 Words are written with ড় ঢ় য় as one character each, as the input method types
 them; ICONV reads the two-character forms as those. Joiners are ignored
 (IGNORE), the common Bengali slips are REP and MAP entries so that hunspell's
 own guesses find the meant word first.
 
-Usage: make_hunspell_dictionary.py WORDS.json LOANWORDS.tsv SUFFIXES.json OUT_PREFIX
+hunspell knows no word frequencies and offers the first word its REP entries
+make, so a slip of an everyday word often gets a rarer word first. Each word
+used at least PH_MIN_USES times in the frequency table carries its common
+slips (a confused letter, a vowel sign, hasanta, ya-phala or chandrabindu
+left out or put in) as ph: fields, which hunspell tries before anything
+else; a slip two such words share goes to the commoner one, and slips that
+are listed words are left out.
+
+Usage: make_hunspell_dictionary.py WORDS.json LOANWORDS.tsv SUFFIXES.json HEADS.txt FREQUENCY.tsv OUT_PREFIX
 """
 
 import collections
@@ -34,6 +47,9 @@ HASANTA = "\u09cd"
 REFUSED_ENDING_PARTS = ["থেকে", "দিয়ে", "নিয়ে", "ছাড়া", "দিকে", "পুর্ণ"]
 # Letters and signs people put for one another, most common first.
 CONFUSED = ["িী", "ুূ", "শষস", "নণ", "জয", "র\u09dc", "ড\u09dc", "ঢ\u09dd", "ইঈ", "উঊ", "ংঙ", "তৎ"]
+MIN_COMPOUND_PART = 3  # characters
+MODIFIER_FLAG = "B"
+HEAD_FLAG = "E"
 # Consonants a ya-phala is most often left off.
 YA_PHALA = "কখগচজতথদধনপবভমলশষসহ"
 
@@ -102,28 +118,95 @@ def affix_file(words, endings):
     lines += ["", f"REP {len(rep)}"] + [f"REP {a} {b}" for a, b in rep]
     maps = [g if all(len(c) == 1 for c in g) else "".join(f"({c})" for c in g) for g in CONFUSED]
     lines += ["", f"MAP {len(maps)}"] + [f"MAP {m}" for m in maps]
+    lines += ["", f"COMPOUNDMIN {MIN_COMPOUND_PART}", "COMPOUNDWORDMAX 2",
+              f"COMPOUNDBEGIN {MODIFIER_FLAG}", f"COMPOUNDEND {HEAD_FLAG}", "CHECKCOMPOUNDREP",
+              "MAXCPDSUGS 0"]
     lines += ["", f"SFX A Y {len(endings)}"]
     lines += [f"SFX A 0 {e} {condition(e)}" for e in endings]
     return "\n".join(lines) + "\n"
 
 
-def dic_file(words):
+PH_MIN_USES = 200
+SIGNS_LEFT_OUT = VOWEL_SIGNS.replace("\u09d7", "") + "\u0981"
+
+
+def read_frequency(frequency_tsv):
+    counts = {}
+    with open(frequency_tsv, encoding="utf-8") as f:
+        for line in f:
+            word, _, count = line.rstrip("\n").partition("\t")
+            if count:
+                counts[house_form(word)] = int(count)
+    return counts
+
+
+def slips_of(word):
+    """The word with one common slip."""
+    for i, c in enumerate(word):
+        for group in CONFUSED:
+            if c in group:
+                for other in group.replace(c, ""):
+                    yield word[:i] + other + word[i + 1:]
+        if c in SIGNS_LEFT_OUT or c == HASANTA:
+            yield word[:i] + word[i + 1:]
+        if word.startswith(HASANTA + "য", i):
+            yield word[:i] + word[i + 2:]
+        if 0 < i and word[i - 1] in CONSONANTS and c in CONSONANTS:
+            yield word[:i] + HASANTA + word[i:]
+
+
+def everyday_slips(words, frequency):
+    """Word -> the slips of it that hunspell should answer with it."""
+    listed = set(words)
+    meant = {}
+    for word, count in frequency.items():
+        if count < PH_MIN_USES or word not in listed:
+            continue
+        for slip in slips_of(word):
+            if slip not in listed and (slip not in meant or frequency[meant[slip]] < count):
+                meant[slip] = word
+    slips = collections.defaultdict(list)
+    for slip, word in meant.items():
+        slips[word].append(slip)
+    return slips
+
+
+def flags(word, heads):
+    """A stem of one letter takes no ending; a word of three letters or more
+    not ending in a hasanta may start a compound."""
+    out = ""
+    if len(word) >= 2:
+        out += "A"
+    if len(word) >= MIN_COMPOUND_PART and word[-1] not in HASANTA + "\u200c\u200d":
+        out += MODIFIER_FLAG
+    if word in heads:
+        out += HEAD_FLAG
+    return "/" + out if out else ""
+
+
+def dic_file(words, heads, slips):
     lines = [str(len(words))]
-    # A stem of one letter takes no ending.
-    lines += [w + "/A" if len(w) >= 2 else w for w in words]
+    lines += [w + flags(w, heads) + "".join(" ph:" + s for s in sorted(slips.get(w, [])))
+              for w in words]
     return "\n".join(lines) + "\n"
 
 
+def read_heads(heads_txt):
+    with open(heads_txt, encoding="utf-8") as f:
+        return {house_form(line.strip()) for line in f if line.strip()}
+
+
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 7:
         sys.exit(__doc__.strip().splitlines()[-1])
-    words_json, loanwords_tsv, suffixes_json, out = sys.argv[1:]
+    words_json, loanwords_tsv, suffixes_json, heads_txt, frequency_tsv, out = sys.argv[1:]
     words = read_words(words_json, loanwords_tsv)
+    heads = read_heads(heads_txt) & set(words)
     endings = read_endings(suffixes_json)
     with open(out + ".aff", "w", encoding="utf-8", newline="\n") as f:
         f.write(affix_file(words, endings))
     with open(out + ".dic", "w", encoding="utf-8", newline="\n") as f:
-        f.write(dic_file(words))
+        f.write(dic_file(words, heads, everyday_slips(words, read_frequency(frequency_tsv))))
     print(f"{out}.dic: {len(words)} words, {len(endings)} endings")
 
 

@@ -3,6 +3,7 @@
 // user-perceived characters and the three-key order.
 #include "test_support.h"
 
+#include "app/spell/slip_distance.h"
 #include "app/spell/unicode_text.h"
 
 #include <gmock/gmock.h>
@@ -68,6 +69,23 @@ TEST(BoundedDistanceTest, TableOfPairs) {
         EXPECT_EQ(distance(c.a, c.b), c.distance) << c.a << " / " << c.b;
         EXPECT_EQ(distance(c.b, c.a), c.distance) << c.b << " / " << c.a;
     }
+}
+
+// The checker skips its slip guard when no everyday word shares the typed
+// word's skeleton, so every slip source must share it; other words mostly not.
+TEST(SlipSkeletonTest, SharedByEverySlipSourceOnly) {
+    for (const char* word :
+         {"পরীক্ষা", "ব্যক্তিগত", "দারুণ", "জায়গা", "চাঁদ", "বাড়ির", "উৎসব", "ঈদের"}) {
+        const std::string skeleton = slipSkeleton(word);
+        std::size_t sources = 0;
+        forEachSlipSource(word, [&](const std::string& source) {
+            ++sources;
+            EXPECT_EQ(slipSkeleton(source), skeleton) << word << " -> " << source;
+        });
+        EXPECT_GT(sources, 0u) << word;
+    }
+    EXPECT_NE(slipSkeleton("কলম"), slipSkeleton("কমল"));
+    EXPECT_NE(slipSkeleton("বাড়ি"), slipSkeleton("গাড়ি"));
 }
 
 TEST(GuessesTest, OrderIsDistanceThenLengthDifferenceThenText) {

@@ -22,8 +22,8 @@ namespace kolmira {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
 using testing::CapturedLog;
+using ::testing::HasSubstr;
 
 const std::vector<std::string> words{"আমি", "আমার", "আমরা", "তোমাকে", "বলল", "কথা", "গান", "গাই"};
 const WordFrequencies frequencies{{"আমি", 62498}, {"আমার", 33644}, {"বলল", 306}};
@@ -38,7 +38,8 @@ protected:
         list_ = (dir_ / "words.json").string();
         std::ofstream out(list_);
         out << R"({"w": [)";
-        for (std::size_t i = 0; i < words.size(); ++i) out << (i ? "," : "") << '"' << words[i] << '"';
+        for (std::size_t i = 0; i < words.size(); ++i)
+            out << (i ? "," : "") << '"' << words[i] << '"';
         out << "]}";
         out.close();
         index_ = (dir_ / "words.index").string();
@@ -76,8 +77,8 @@ protected:
 
 TEST_F(SpellIndexFileTest, MappedIndexAnswersAsTheBuiltOne) {
     CapturedLog log;
-    KolmiraSpellServerDelegate mapped(SpellFiles{list_, index_, {}, {}, {}});
-    KolmiraSpellServerDelegate built(SpellFiles{list_, {}, {}, {}, {}});
+    KolmiraSpellServerDelegate mapped(SpellFiles{list_, index_, {}, {}, {}, {}});
+    KolmiraSpellServerDelegate built(SpellFiles{list_, {}, {}, {}, {}, {}});
     EXPECT_THAT(log.lines, ::testing::ElementsAre("Kolmira SpellServer: loaded 8 words",
                                                   "Kolmira SpellServer: loaded 8 words"));
     ASSERT_TRUE(mapped.loaded());
@@ -107,19 +108,25 @@ TEST_F(SpellIndexFileTest, BadFilesAreRefusedAndTheListIsUsed) {
     const std::vector<Case> cases{
         {"missing", [&] { fs::remove(index_); }, "cannot open: No such file"},
         {"empty", [&] { writeIndex(""); }, "too short"},
-        {"a directory", [&] { fs::remove(index_); fs::create_directory(index_); }, "it is a directory"},
+        {"a directory",
+         [&] {
+             fs::remove(index_);
+             fs::create_directory(index_);
+         },
+         "it is a directory"},
         {"not an index", [&] { writeIndex(std::string(bytes_.size(), 'x')); }, "not a spell index"},
         {"other version", [&] { patch(8, 1); }, "format version 1"},
         {"other byte order", [&] { patch(12, 0x04030201); }, "other byte order"},
         {"one byte more", [&] { writeIndex(bytes_ + '\0'); }, "truncated or extended"},
-        {"another word list", [&] { std::ofstream(list_, std::ios::app) << ' '; }, "another word list"},
+        {"another word list", [&] { std::ofstream(list_, std::ios::app) << ' '; },
+         "another word list"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         c.spoil();
         CapturedLog log;
-        KolmiraSpellServerDelegate checker(SpellFiles{list_, index_, {}, {}, {}});
+        KolmiraSpellServerDelegate checker(SpellFiles{list_, index_, {}, {}, {}, {}});
         ASSERT_FALSE(log.lines.empty());
         EXPECT_THAT(log.lines.front(), HasSubstr(index_ + ": "));
         EXPECT_THAT(log.lines.front(), HasSubstr(c.reason));
@@ -139,7 +146,7 @@ TEST_F(SpellIndexFileTest, UnreadableFileIsRefused) {
         index_ = list_ + "/words.index";
     }
     CapturedLog log;
-    KolmiraSpellServerDelegate checker(SpellFiles{list_, index_, {}, {}, {}});
+    KolmiraSpellServerDelegate checker(SpellFiles{list_, index_, {}, {}, {}, {}});
     EXPECT_THAT(log.lines.front(), HasSubstr("cannot open"));
     EXPECT_TRUE(checker.isCorrect("আমি"));
 }
@@ -178,12 +185,14 @@ TEST_F(SpellIndexFileTest, RandomDamageNeverReadsOutOfBounds) {
     for (int round = 0; round < 600; ++round) {
         std::string copy = bytes_;
         const int changes = 1 + static_cast<int>(random() % 8);
-        for (int k = 0; k < changes; ++k) copy[random() % copy.size()] = static_cast<char>(random());
+        for (int k = 0; k < changes; ++k)
+            copy[random() % copy.size()] = static_cast<char>(random());
         if (random() % 4 == 0) copy.resize(random() % copy.size());
         // Aligned, as a mapping would be.
         std::vector<std::uint64_t> aligned(copy.size() / 8 + 1);
         std::memcpy(aligned.data(), copy.data(), copy.size());
-        const auto bytes = std::span<std::byte>(reinterpret_cast<std::byte*>(aligned.data()), copy.size());
+        const auto bytes =
+            std::span<std::byte>(reinterpret_cast<std::byte*>(aligned.data()), copy.size());
         const bool sealed = round % 2 == 1;
         if (sealed) sealSpellIndex(bytes);
         const auto result = readSpellIndex(bytes, nullptr);

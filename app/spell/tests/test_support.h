@@ -23,13 +23,14 @@ public:
 
 inline std::unique_ptr<KolmiraSpellServerDelegate> checkerOf(
     std::vector<std::string> words, const WordFrequencies& frequencies = {},
-    const std::vector<std::string>& endings = {}) {
+    const std::vector<std::string>& endings = {},
+    const std::vector<std::string>& compoundHeads = {}) {
     CapturedLog quiet;
     WordListFile list;
     list.loaded = true;
     list.words = std::move(words);
     return std::make_unique<KolmiraSpellServerDelegate>(list, "test words", frequencies,
-                                                        WordForms(endings));
+                                                        WordForms(endings, compoundHeads));
 }
 
 }  // namespace kolmira::testing

@@ -48,6 +48,29 @@ TEST(WordFormsTest, AnInflectionOfARareStemThatIsASlipOfACommonWordIsFlagged) {
     EXPECT_TRUE(checker->isCorrect("কলমে"));  // no commoner word one slip away
 }
 
+TEST(WordFormsTest, CompoundsOfAListedWordAndAHead) {
+    const std::vector<std::string> listed = {"লেখ", "চিত্র", "মুদ্রণ",   "যন্ত্র",
+                                             "পর",  "কলম",  "যন্ত্রণা", "ফাইল"};
+    const auto checker = checkerOf(listed, {}, endings, {"চিত্র", "যন্ত্র"});
+    for (const char* word : {"লেখচিত্র", "মুদ্রণযন্ত্র", "লেখচিত্রের", "মুদ্রণযন্ত্রগুলো"})
+        EXPECT_TRUE(checker->isCorrect(word)) << word;
+    for (const char* word : {
+             "লেখমুদ্রণ",               // মুদ্রণ closes no compounds
+             "পরচিত্র",                // a modifier of two letters
+             "মুদ্রনযন্ত্র", "লেখচিত্রর",  // a slip in the modifier, an ending that does not fit
+             "লেখচীত্র",               // a slip in the head
+             "কলমযন্ত্রনা",  // a slip of the listed যন্ত্রণা after a modifier
+             "মুদ্রণযন্ত্রন",  // a head with a letter too many
+         }) {
+        EXPECT_FALSE(checker->isCorrect(word)) << word;
+    }
+    // One common slip away the word is listed: a slip, not a compound.
+    const auto guarded =
+        checkerOf({"কলম", "লেখ", "যন্ত্র", "কলমযন্ত্রী"}, {}, endings, {"যন্ত্র", "যন্ত্রি"});
+    EXPECT_FALSE(guarded->isCorrect("কলমযন্ত্রি"));
+    EXPECT_TRUE(guarded->isCorrect("লেখযন্ত্র"));
+}
+
 TEST(WordFormsTest, NumbersWithClassifiersAndDateEndings) {
     const auto checker = checkerOf(words, {}, endings);
     for (const char* word : {"২টা", "১০টির", "3টি", "২১শে", "৫ই", "১লা", "৪ঠা"})
