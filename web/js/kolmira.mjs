@@ -25,6 +25,7 @@ export class Kolmira {
   // Spelling by the built-in word list.
   isKnownWord(word) { return this.spelling.isKnown(word); }
   misspelled(text) { return this.spelling.misspelled(text); }
+  misspelledAfterEdit(marks, before, after) { return this.spelling.misspelledAfterEdit(marks, before, after); }
   spellingGuesses(word) { return this.spelling.guesses(word); }
 
   session(settings, options) { return new TypingSession(this.engine, settings, options); }

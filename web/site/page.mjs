@@ -39,13 +39,17 @@ let session = null;
 let kolmira = null;
 let store = null;
 let saveTimer = 0;
-// Misspelled words as [start, end) ranges of the text without the preedit.
+// Misspelled words as [start, end) ranges of the text without the preedit,
+// and that text when they were last brought up to date.
 let marks = [];
+let checkedText = '';
 
+// Only the words around what changed since the last check are checked again.
 function checkSpelling() {
   const text = preeditStart >= 0
     ? editor.value.slice(0, preeditStart) + editor.value.slice(preeditStart + preeditLength) : editor.value;
-  marks = kolmira.misspelled(text);
+  marks = kolmira.misspelledAfterEdit(marks, checkedText, text);
+  checkedText = text;
 }
 
 // The marks in the text as it shows, the preedit in it.
@@ -75,7 +79,7 @@ function applyToText(commit) {
   editor.setRangeText(commit + preedit, start, end, 'end');
   preeditStart = preedit ? start + commit.length : -1;
   preeditLength = preedit.length;
-  if (commit) checkSpelling();
+  if (commit || end > start) checkSpelling();
 }
 
 // The backdrop and the list's place need the text laid out: they are drawn
@@ -98,39 +102,65 @@ function layoutNow() {
   listbox.style.top = `${caret.bottom + 4}px`;
 }
 
+// The list's elements are made once and refilled per key.
+const optionPool = [];
+const pageMark = document.createElement('span');
+pageMark.className = 'page';
+pageMark.setAttribute('aria-hidden', 'true');
+
+function option(slot) {
+  if (!optionPool[slot]) {
+    const element = document.createElement('div');
+    element.role = 'option';
+    const number = document.createElement('span');
+    number.className = 'number';
+    number.textContent = String(slot + 1);
+    number.setAttribute('aria-hidden', 'true');
+    element.append(number, document.createTextNode(''));
+    optionPool[slot] = element;
+  }
+  return optionPool[slot];
+}
+
+function setText(node, text) {
+  if (node.textContent !== text) node.textContent = text;
+}
+
+let announced = '';
+
 function showCandidates() {
   const list = session.composing ? session.candidates : [];
   layoutSoon();
   if (list.length === 0) {
     listbox.hidden = true;
     listbox.replaceChildren();
+    announced = '';
     return;
   }
   const { start, end, index, count } = session.page;
-  const items = [];
+  const shown = [];
   for (let i = start; i < end; ++i) {
-    const option = document.createElement('div');
-    option.role = 'option';
-    option.id = `candidate-${i}`;
-    option.dataset.index = String(i);
-    option.setAttribute('aria-selected', String(i === session.selectedIndex));
-    const number = document.createElement('span');
-    number.className = 'number';
-    number.textContent = String(i - start + 1);
-    number.setAttribute('aria-hidden', 'true');
-    option.append(number, list[i]);
-    items.push(option);
+    const element = option(i - start);
+    element.id = `candidate-${i}`;
+    element.dataset.index = String(i);
+    element.setAttribute('aria-selected', String(i === session.selectedIndex));
+    setText(element.lastChild, list[i]);
+    shown.push(element);
   }
   if (count > 1) {
-    const page = document.createElement('span');
-    page.className = 'page';
-    page.setAttribute('aria-hidden', 'true');
-    page.textContent = `${index + 1} / ${count}`;
-    items.push(page);
+    setText(pageMark, `${index + 1} / ${count}`);
+    shown.push(pageMark);
   }
-  listbox.replaceChildren(...items);
+  // The elements are put in again only when the list's length changes.
+  if (listbox.childNodes.length !== shown.length || shown.some((element, i) => listbox.childNodes[i] !== element)) {
+    listbox.replaceChildren(...shown);
+  }
   listbox.hidden = false;
-  announce.textContent = `${list[session.selectedIndex]}, ${session.selectedIndex + 1} of ${list.length}`;
+  const message = `${list[session.selectedIndex]}, ${session.selectedIndex + 1} of ${list.length}`;
+  if (message !== announced) {
+    announced = message;
+    announce.textContent = message;
+  }
 }
 
 function onKeyDown(event) {
@@ -219,7 +249,7 @@ function replaceWord(start, end, word) {
   editor.setSelectionRange(start + word.length, start + word.length);
   closeGuesses();
   checkSpelling();
-  renderBackdrop(backdrop, editor, -1, 0, marks);
+  layoutSoon();
 }
 
 function readSettingsForm() {
@@ -270,7 +300,7 @@ async function start() {
   editor.addEventListener('input', () => {
     preeditStart = -1;
     checkSpelling();
-    renderBackdrop(backdrop, editor, -1, 0, marks);
+    layoutSoon();
   });
   editor.addEventListener('contextmenu', showGuesses);
   guessMenu.addEventListener('keydown', onGuessMenuKey);
@@ -295,7 +325,7 @@ async function start() {
     session.handleKey({ key: 'Escape' });
     preeditStart = -1;
     editor.value = '';
-    marks = [];
+    checkSpelling();
     showCandidates();
     editor.focus();
   });

@@ -95,6 +95,8 @@ test('pasted text of any script is inserted unchanged, also in the middle of a w
 test('a misspelled word is underlined and its guesses replace it from the context menu', async () => {
   await clear();
   await page.keyboard.insertText('আমি আমর গান');
+  // The backdrop is drawn with the next frame.
+  await page.waitForSelector('#backdrop .misspelled');
   assert.deepEqual(await page.$$eval('#backdrop .misspelled', (m) => m.map((e) => e.textContent)), ['আমর']);
   await page.evaluate(() => document.getElementById('editor').setSelectionRange(6, 6));
   await page.keyboard.press('Shift+F10');
@@ -104,7 +106,7 @@ test('a misspelled word is underlined and its guesses replace it from the contex
   for (let i = 0; i < guesses.indexOf('আমার'); ++i) await page.keyboard.press('ArrowDown');
   await page.keyboard.press('Enter');
   assert.equal(await value(), 'আমি আমার গান');
-  assert.equal(await page.$$eval('#backdrop .misspelled', (m) => m.length), 0);
+  await page.waitForFunction(() => document.querySelectorAll('#backdrop .misspelled').length === 0);
 });
 
 test('a browser without WebAssembly is told so', async () => {
