@@ -25,6 +25,8 @@ export interface Settings {
 
 export declare const DEFAULT_SETTINGS: Readonly<Required<Settings>>;
 export declare const PAGE_SIZE: number;
+/** The modifier keys, which the session passes on without a change. */
+export declare const MODIFIER_KEYS: ReadonlySet<string>;
 export declare const NOT_KEPT_MESSAGE: string;
 
 /** The names a DOM KeyboardEvent has. */

@@ -6,7 +6,7 @@ import { Engine, USER_DIR } from './engine.mjs';
 import { TypingSession } from './session.mjs';
 import { Spelling } from './spelling.mjs';
 
-export { TypingSession, PAGE_SIZE } from './session.mjs';
+export { TypingSession, PAGE_SIZE, MODIFIER_KEYS } from './session.mjs';
 export { UserFileStore, NOT_KEPT_MESSAGE } from './store.mjs';
 export { DEFAULT_SETTINGS } from './settings.mjs';
 

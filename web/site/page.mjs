@@ -3,8 +3,9 @@
 // being composed shown in place (underlined) with its candidates at the
 // caret, the settings in a small panel, and the user's choices kept in the
 // browser.
-import { loadKolmira, UserFileStore, DEFAULT_SETTINGS } from './kolmira/kolmira.mjs';
+import { loadKolmira, UserFileStore, DEFAULT_SETTINGS, MODIFIER_KEYS } from './kolmira/kolmira.mjs';
 import { caretRect, renderBackdrop } from './text_layout.mjs';
+import { PendingText } from './pending_text.mjs';
 
 const $ = (id) => document.getElementById(id);
 const editor = $('editor');
@@ -14,9 +15,12 @@ const status = $('status');
 const announce = $('announce');
 const SETTINGS_KEY = 'kolmira-settings';
 
-// Per-key times in milliseconds (key handled and the page updated), read
-// by the benchmark.
+// Per-key times in milliseconds (key handled and the page updated), and
+// the times of the frame work that follows (the text written, the backdrop
+// and the list's place), read by the benchmark.
 window.kolmiraTimings = [];
+window.kolmiraFrameTimings = [];
+const text = new PendingText(editor);
 
 function say(message) { status.textContent = message; }
 
@@ -46,10 +50,10 @@ let checkedText = '';
 
 // Only the words around what changed since the last check are checked again.
 function checkSpelling() {
-  const text = preeditStart >= 0
-    ? editor.value.slice(0, preeditStart) + editor.value.slice(preeditStart + preeditLength) : editor.value;
-  marks = kolmira.misspelledAfterEdit(marks, checkedText, text);
-  checkedText = text;
+  const value = text.value;
+  const plain = preeditStart >= 0 ? value.slice(0, preeditStart) + value.slice(preeditStart + preeditLength) : value;
+  marks = kolmira.misspelledAfterEdit(marks, checkedText, plain);
+  checkedText = plain;
 }
 
 // The marks in the text as it shows, the preedit in it.
@@ -67,6 +71,7 @@ function keepUserFiles() {
 // Replaces the preedit (or the selection, when there is none) by `commit`
 // followed by the session's new preedit.
 function applyToText(commit) {
+  if (preeditStart < 0) text.flush();
   let start = editor.selectionStart;
   let end = editor.selectionEnd;
   if (preeditStart >= 0) {
@@ -76,25 +81,28 @@ function applyToText(commit) {
   const preedit = session.composing ? session.preedit : '';
   if (commit === '' && preedit === '' && preeditStart < 0) return;
   // Only the changed range is replaced: a long text is not written anew per key.
-  editor.setRangeText(commit + preedit, start, end, 'end');
+  text.replace(start, end, commit + preedit);
   preeditStart = preedit ? start + commit.length : -1;
   preeditLength = preedit.length;
   if (commit || end > start) checkSpelling();
 }
 
-// The backdrop and the list's place need the text laid out: they are drawn
-// with the next frame, once for all the keys before it.
+// The text, the backdrop and the list's place are written with the next
+// frame, once for all the keys before it.
 let layoutPending = false;
 function layoutSoon() {
   if (layoutPending) return;
   layoutPending = true;
   requestAnimationFrame(() => {
+    const began = performance.now();
     layoutPending = false;
     layoutNow();
+    window.kolmiraFrameTimings.push(performance.now() - began);
   });
 }
 
 function layoutNow() {
+  text.flush();
   renderBackdrop(backdrop, editor, preeditStart, preeditLength, shownMarks());
   if (listbox.hidden) return;
   const caret = caretRect(backdrop);
@@ -167,17 +175,21 @@ function onKeyDown(event) {
   if (!session || event.isComposing) return;
   const began = performance.now();
   const { handled, commit } = session.handleKey(event);
-  if (handled) event.preventDefault();
   applyToText(commit);
+  // The browser's own action needs the text as the keys left it.
+  if (handled) event.preventDefault();
+  else if (!MODIFIER_KEYS.has(event.key)) text.flush();
   showCandidates();
   window.kolmiraTimings.push(performance.now() - began);
 }
 
 // Anything that moves the caret away from the word, or pastes, ends it as it shows.
 function commitWord() {
-  if (!session?.composing) return;
-  applyToText(session.commit());
-  showCandidates();
+  if (session?.composing) {
+    applyToText(session.commit());
+    showCandidates();
+  }
+  text.flush();
 }
 
 function chooseWithPointer(event) {
@@ -245,6 +257,7 @@ function onGuessMenuKey(event) {
 }
 
 function replaceWord(start, end, word) {
+  text.flush();
   editor.value = editor.value.slice(0, start) + word + editor.value.slice(end);
   editor.setSelectionRange(start + word.length, start + word.length);
   closeGuesses();
@@ -323,6 +336,7 @@ async function start() {
   });
   $('clear').addEventListener('click', () => {
     session.handleKey({ key: 'Escape' });
+    text.discard();
     preeditStart = -1;
     editor.value = '';
     checkSpelling();

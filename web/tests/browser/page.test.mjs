@@ -22,7 +22,10 @@ after(async () => {
   await server?.close();
 });
 
-const value = () => page.inputValue('#editor');
+// The text area is written with the next frame.
+const value = () => page.evaluate(() => new Promise((resolve) => {
+  requestAnimationFrame(() => resolve(document.getElementById('editor').value));
+}));
 async function clear() {
   await page.click('#clear');
   await page.focus('#editor');
