@@ -47,6 +47,22 @@ test('sentences typed key by key become Bengali, with the words\' own spaces and
   assert.equal(await value(), expected);
 });
 
+test('the backdrop redrawn piece by piece keeps the text area\'s text, the word being composed underlined', async () => {
+  await clear();
+  await page.keyboard.type('ami amr gan\n\ntumi');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Home');
+  await page.keyboard.type('ki ');
+  await page.keyboard.press('End');
+  await page.keyboard.type(' ache');
+  const text = await value();
+  const backdrop = await page.evaluate(() => {
+    const b = document.getElementById('backdrop');
+    return { text: b.textContent, preedit: b.querySelector('.preedit')?.textContent, carets: b.querySelectorAll('.caret').length };
+  });
+  assert.deepEqual(backdrop, { text: `${text}\u200b`, preedit: text.split(' ').at(-1), carets: 1 });
+});
+
 test('the word being composed is shown with its candidates, a listbox with the highlight selected', async () => {
   await clear();
   await page.keyboard.type('kemon');
