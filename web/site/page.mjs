@@ -287,6 +287,18 @@ function fillSettingsForm(settings) {
   $('bijoy').checked = settings.bijoy;
 }
 
+// The engine builds some of its tables at a session's first key: a key
+// typed and dropped while the page waits for the user keeps that work off
+// the user's first key, and off the time until the page takes keys.
+function warmUpWhenIdle() {
+  const whenIdle = window.requestIdleCallback ?? ((work) => setTimeout(work, 0));
+  whenIdle(() => {
+    if (session.composing || readSettingsForm().layout !== 'phonetic') return;
+    session.handleKey({ key: 'a' });
+    session.handleKey({ key: 'Escape' });
+  }, { timeout: 200 });
+}
+
 async function start() {
   if (typeof WebAssembly !== 'object') {
     say('This browser cannot run WebAssembly, which Kolmira needs.');
@@ -347,6 +359,7 @@ async function start() {
   editor.focus();
   if (!problem) say('');
   performance.mark('kolmira-ready');
+  warmUpWhenIdle();
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch(() => { /* works online only */ });
   }
