@@ -130,8 +130,8 @@ function option(slot) {
   return optionPool[slot];
 }
 
-function setText(node, text) {
-  if (node.textContent !== text) node.textContent = text;
+function setText(node, content) {
+  if (node.textContent !== content) node.textContent = content;
 }
 
 let announced = '';
