@@ -38,19 +38,29 @@ try {
     loads.push(await page.evaluate(() => performance.getEntriesByName('kolmira-ready')[0].startTime));
   }
   await page.focus('#editor');
-  await page.evaluate(() => { window.kolmiraTimings.length = 0; });
+  await page.evaluate(() => {
+    window.kolmiraTimings.length = 0;
+    if (window.kolmiraFrameTimings) window.kolmiraFrameTimings.length = 0;
+  });
   for (const line of lines) {
     await page.keyboard.type(`${line} `);
     await page.keyboard.press('Enter');
   }
-  const times = (await page.evaluate(() => window.kolmiraTimings)).sort((a, b) => a - b);
+  const inOrder = await page.evaluate(() => window.kolmiraTimings);
+  const times = [...inOrder].sort((a, b) => a - b);
+  const frames = (await page.evaluate(() => window.kolmiraFrameTimings ?? [])).sort((a, b) => a - b);
   const files = siteFiles(SITE_DIR);
   const raw = files.reduce((sum, f) => sum + statSync(f).size, 0);
   const gzipped = files.reduce((sum, f) => sum + gzipSync(readFileSync(f), { level: 9 }).length, 0);
   const mb = (n) => (n / 1e6).toFixed(2);
   console.log(`first load to first key: ${loads[0].toFixed(0)} ms (cold); later loads ${loads.slice(1).map((t) => t.toFixed(0)).join(', ')} ms`);
+  console.log(`first key, typed as soon as the last load took keys: ${inOrder[0].toFixed(1)} ms`);
   console.log(`per key (${times.length} keys, ${lines.length} lines): median ${percentile(times, 50).toFixed(3)} ms, ` +
     `p99 ${percentile(times, 99).toFixed(3)} ms, max ${times.at(-1).toFixed(3)} ms`);
+  if (frames.length) {
+    console.log(`frame work after keys (${frames.length} frames): median ${percentile(frames, 50).toFixed(3)} ms, ` +
+      `p99 ${percentile(frames, 99).toFixed(3)} ms, max ${frames.at(-1).toFixed(3)} ms`);
+  }
   console.log(`download: ${mb(raw)} MB, ${mb(gzipped)} MB gzip -9 (${files.length} files)`);
 } finally {
   await browser.close();

@@ -25,6 +25,8 @@ export interface Settings {
 
 export declare const DEFAULT_SETTINGS: Readonly<Required<Settings>>;
 export declare const PAGE_SIZE: number;
+/** The modifier keys, which the session passes on without a change. */
+export declare const MODIFIER_KEYS: ReadonlySet<string>;
 export declare const NOT_KEPT_MESSAGE: string;
 
 /** The names a DOM KeyboardEvent has. */
@@ -83,6 +85,12 @@ export declare class Kolmira {
   isKnownWord(word: string): boolean;
   /** The misspelled Bengali words of `text`, as [start, end) UTF-16 ranges. */
   misspelled(text: string): Array<[start: number, end: number]>;
+  /**
+   * `misspelled(after)` computed from `marks` = `misspelled(before)`: only
+   * the words around the edited part are checked again.
+   */
+  misspelledAfterEdit(marks: Array<[start: number, end: number]>, before: string, after: string):
+    Array<[start: number, end: number]>;
   /** Up to eight known words one edit away, the common Bengali slips first. */
   spellingGuesses(word: string): string[];
   session(settings?: Settings, options?: SessionOptions): TypingSession;

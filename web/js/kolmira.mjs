@@ -6,7 +6,7 @@ import { Engine, USER_DIR } from './engine.mjs';
 import { TypingSession } from './session.mjs';
 import { Spelling } from './spelling.mjs';
 
-export { TypingSession, PAGE_SIZE } from './session.mjs';
+export { TypingSession, PAGE_SIZE, MODIFIER_KEYS } from './session.mjs';
 export { UserFileStore, NOT_KEPT_MESSAGE } from './store.mjs';
 export { DEFAULT_SETTINGS } from './settings.mjs';
 
@@ -25,6 +25,7 @@ export class Kolmira {
   // Spelling by the built-in word list.
   isKnownWord(word) { return this.spelling.isKnown(word); }
   misspelled(text) { return this.spelling.misspelled(text); }
+  misspelledAfterEdit(marks, before, after) { return this.spelling.misspelledAfterEdit(marks, before, after); }
   spellingGuesses(word) { return this.spelling.guesses(word); }
 
   session(settings, options) { return new TypingSession(this.engine, settings, options); }

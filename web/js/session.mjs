@@ -13,7 +13,7 @@ const BENGALI_DIGITS = ['০', '১', '২', '৩', '৪', '৫', '৬', '৭', 
 const LIST_KEYS = new Set(['Tab', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown']);
 const PASSING_EDIT_KEYS = new Set(['Home', 'End', 'Delete']);
 // A modifier pressed alone is no key yet: the chord it begins decides.
-const MODIFIER_KEYS = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'Fn', 'OS']);
+export const MODIFIER_KEYS = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'Fn', 'OS']);
 
 export class TypingSession {
   // `engine` is an Engine; `onCommit(index, text)` is told of every

@@ -12,6 +12,7 @@ const MAX_GUESSES = 8;
 // The letters and signs an edit may put in.
 const LETTERS = [...'অআইঈউঊঋএঐওঔকখগঘঙচছজঝঞটঠডঢণতথদধনপফবভমযরলশষসহড়ঢ়য়ৎংঃঁািীুূৃেৈোৌ্'];
 const BENGALI_WORD = /[\u0980-\u09FF\u200C\u200D]+/gu;
+const isWordUnit = (unit) => unit !== undefined && /[\u0980-\u09FF\u200C\u200D]/u.test(unit);
 // The word list spells ড় ঢ় য় precomposed; text from elsewhere may not.
 const NUKTA_FORMS = [['\u09A1\u09BC', '\u09DC'], ['\u09A2\u09BC', '\u09DD'], ['\u09AF\u09BC', '\u09DF']];
 const precomposed = (word) => NUKTA_FORMS.reduce((w, [from, to]) => w.replaceAll(from, to), word);
@@ -49,6 +50,29 @@ export class Spelling {
       if (!this.isKnown(word)) ranges.push([match.index, match.index + word.length]);
     }
     return ranges;
+  }
+
+  // The marks of `after` from the marks of `before` (misspelled(before)):
+  // only the words around the edited part are checked again, the marks
+  // before it are kept and those after it move with the text.
+  misspelledAfterEdit(marks, before, after) {
+    let prefix = 0;
+    const shorter = Math.min(before.length, after.length);
+    while (prefix < shorter && before.charCodeAt(prefix) === after.charCodeAt(prefix)) ++prefix;
+    let suffix = 0;
+    while (suffix < shorter - prefix &&
+      before.charCodeAt(before.length - 1 - suffix) === after.charCodeAt(after.length - 1 - suffix)) ++suffix;
+    if (prefix === before.length && prefix === after.length) return marks;
+    // The whole words touching the edit, in `after`.
+    let from = prefix;
+    while (from > 0 && isWordUnit(after[from - 1])) --from;
+    let to = after.length - suffix;
+    while (to < after.length && isWordUnit(after[to])) ++to;
+    const shift = after.length - before.length;
+    const kept = marks.filter(([, end]) => end <= from);
+    const moved = marks.filter(([start]) => start >= to - shift).map(([start, end]) => [start + shift, end + shift]);
+    const fresh = this.misspelled(after.slice(from, to)).map(([start, end]) => [start + from, end + from]);
+    return [...kept, ...fresh, ...moved];
   }
 
   // Up to eight known words one edit from `word`, the common slips first.

@@ -3,8 +3,9 @@
 // being composed shown in place (underlined) with its candidates at the
 // caret, the settings in a small panel, and the user's choices kept in the
 // browser.
-import { loadKolmira, UserFileStore, DEFAULT_SETTINGS } from './kolmira/kolmira.mjs';
+import { loadKolmira, UserFileStore, DEFAULT_SETTINGS, MODIFIER_KEYS } from './kolmira/kolmira.mjs';
 import { caretRect, renderBackdrop } from './text_layout.mjs';
+import { PendingText } from './pending_text.mjs';
 
 const $ = (id) => document.getElementById(id);
 const editor = $('editor');
@@ -14,9 +15,12 @@ const status = $('status');
 const announce = $('announce');
 const SETTINGS_KEY = 'kolmira-settings';
 
-// Per-key times in milliseconds (key handled and the page updated), read
-// by the benchmark.
+// Per-key times in milliseconds (key handled and the page updated), and
+// the times of the frame work that follows (the text written, the backdrop
+// and the list's place), read by the benchmark.
 window.kolmiraTimings = [];
+window.kolmiraFrameTimings = [];
+const text = new PendingText(editor);
 
 function say(message) { status.textContent = message; }
 
@@ -39,13 +43,17 @@ let session = null;
 let kolmira = null;
 let store = null;
 let saveTimer = 0;
-// Misspelled words as [start, end) ranges of the text without the preedit.
+// Misspelled words as [start, end) ranges of the text without the preedit,
+// and that text when they were last brought up to date.
 let marks = [];
+let checkedText = '';
 
+// Only the words around what changed since the last check are checked again.
 function checkSpelling() {
-  const text = preeditStart >= 0
-    ? editor.value.slice(0, preeditStart) + editor.value.slice(preeditStart + preeditLength) : editor.value;
-  marks = kolmira.misspelled(text);
+  const value = text.value;
+  const plain = preeditStart >= 0 ? value.slice(0, preeditStart) + value.slice(preeditStart + preeditLength) : value;
+  marks = kolmira.misspelledAfterEdit(marks, checkedText, plain);
+  checkedText = plain;
 }
 
 // The marks in the text as it shows, the preedit in it.
@@ -63,6 +71,7 @@ function keepUserFiles() {
 // Replaces the preedit (or the selection, when there is none) by `commit`
 // followed by the session's new preedit.
 function applyToText(commit) {
+  if (preeditStart < 0) text.flush();
   let start = editor.selectionStart;
   let end = editor.selectionEnd;
   if (preeditStart >= 0) {
@@ -72,25 +81,28 @@ function applyToText(commit) {
   const preedit = session.composing ? session.preedit : '';
   if (commit === '' && preedit === '' && preeditStart < 0) return;
   // Only the changed range is replaced: a long text is not written anew per key.
-  editor.setRangeText(commit + preedit, start, end, 'end');
+  text.replace(start, end, commit + preedit);
   preeditStart = preedit ? start + commit.length : -1;
   preeditLength = preedit.length;
-  if (commit) checkSpelling();
+  if (commit || end > start) checkSpelling();
 }
 
-// The backdrop and the list's place need the text laid out: they are drawn
-// with the next frame, once for all the keys before it.
+// The text, the backdrop and the list's place are written with the next
+// frame, once for all the keys before it.
 let layoutPending = false;
 function layoutSoon() {
   if (layoutPending) return;
   layoutPending = true;
   requestAnimationFrame(() => {
+    const began = performance.now();
     layoutPending = false;
     layoutNow();
+    window.kolmiraFrameTimings.push(performance.now() - began);
   });
 }
 
 function layoutNow() {
+  text.flush();
   renderBackdrop(backdrop, editor, preeditStart, preeditLength, shownMarks());
   if (listbox.hidden) return;
   const caret = caretRect(backdrop);
@@ -98,56 +110,86 @@ function layoutNow() {
   listbox.style.top = `${caret.bottom + 4}px`;
 }
 
+// The list's elements are made once and refilled per key.
+const optionPool = [];
+const pageMark = document.createElement('span');
+pageMark.className = 'page';
+pageMark.setAttribute('aria-hidden', 'true');
+
+function option(slot) {
+  if (!optionPool[slot]) {
+    const element = document.createElement('div');
+    element.role = 'option';
+    const number = document.createElement('span');
+    number.className = 'number';
+    number.textContent = String(slot + 1);
+    number.setAttribute('aria-hidden', 'true');
+    element.append(number, document.createTextNode(''));
+    optionPool[slot] = element;
+  }
+  return optionPool[slot];
+}
+
+function setText(node, content) {
+  if (node.textContent !== content) node.textContent = content;
+}
+
+let announced = '';
+
 function showCandidates() {
   const list = session.composing ? session.candidates : [];
   layoutSoon();
   if (list.length === 0) {
     listbox.hidden = true;
     listbox.replaceChildren();
+    announced = '';
     return;
   }
   const { start, end, index, count } = session.page;
-  const items = [];
+  const shown = [];
   for (let i = start; i < end; ++i) {
-    const option = document.createElement('div');
-    option.role = 'option';
-    option.id = `candidate-${i}`;
-    option.dataset.index = String(i);
-    option.setAttribute('aria-selected', String(i === session.selectedIndex));
-    const number = document.createElement('span');
-    number.className = 'number';
-    number.textContent = String(i - start + 1);
-    number.setAttribute('aria-hidden', 'true');
-    option.append(number, list[i]);
-    items.push(option);
+    const element = option(i - start);
+    element.id = `candidate-${i}`;
+    element.dataset.index = String(i);
+    element.setAttribute('aria-selected', String(i === session.selectedIndex));
+    setText(element.lastChild, list[i]);
+    shown.push(element);
   }
   if (count > 1) {
-    const page = document.createElement('span');
-    page.className = 'page';
-    page.setAttribute('aria-hidden', 'true');
-    page.textContent = `${index + 1} / ${count}`;
-    items.push(page);
+    setText(pageMark, `${index + 1} / ${count}`);
+    shown.push(pageMark);
   }
-  listbox.replaceChildren(...items);
+  // The elements are put in again only when the list's length changes.
+  if (listbox.childNodes.length !== shown.length || shown.some((element, i) => listbox.childNodes[i] !== element)) {
+    listbox.replaceChildren(...shown);
+  }
   listbox.hidden = false;
-  announce.textContent = `${list[session.selectedIndex]}, ${session.selectedIndex + 1} of ${list.length}`;
+  const message = `${list[session.selectedIndex]}, ${session.selectedIndex + 1} of ${list.length}`;
+  if (message !== announced) {
+    announced = message;
+    announce.textContent = message;
+  }
 }
 
 function onKeyDown(event) {
   if (!session || event.isComposing) return;
   const began = performance.now();
   const { handled, commit } = session.handleKey(event);
-  if (handled) event.preventDefault();
   applyToText(commit);
+  // The browser's own action needs the text as the keys left it.
+  if (handled) event.preventDefault();
+  else if (!MODIFIER_KEYS.has(event.key)) text.flush();
   showCandidates();
   window.kolmiraTimings.push(performance.now() - began);
 }
 
 // Anything that moves the caret away from the word, or pastes, ends it as it shows.
 function commitWord() {
-  if (!session?.composing) return;
-  applyToText(session.commit());
-  showCandidates();
+  if (session?.composing) {
+    applyToText(session.commit());
+    showCandidates();
+  }
+  text.flush();
 }
 
 function chooseWithPointer(event) {
@@ -215,11 +257,12 @@ function onGuessMenuKey(event) {
 }
 
 function replaceWord(start, end, word) {
+  text.flush();
   editor.value = editor.value.slice(0, start) + word + editor.value.slice(end);
   editor.setSelectionRange(start + word.length, start + word.length);
   closeGuesses();
   checkSpelling();
-  renderBackdrop(backdrop, editor, -1, 0, marks);
+  layoutSoon();
 }
 
 function readSettingsForm() {
@@ -242,6 +285,18 @@ function fillSettingsForm(settings) {
   $('phoneticOnly').checked = settings.phoneticOnly;
   $('layout').value = kolmira.layouts().includes(settings.layout) ? settings.layout : 'phonetic';
   $('bijoy').checked = settings.bijoy;
+}
+
+// The engine builds some of its tables at a session's first key: a key
+// typed and dropped while the page waits for the user keeps that work off
+// the user's first key, and off the time until the page takes keys.
+function warmUpWhenIdle() {
+  const whenIdle = window.requestIdleCallback ?? ((work) => setTimeout(work, 0));
+  whenIdle(() => {
+    if (session.composing || readSettingsForm().layout !== 'phonetic') return;
+    session.handleKey({ key: 'a' });
+    session.handleKey({ key: 'Escape' });
+  }, { timeout: 200 });
 }
 
 async function start() {
@@ -270,7 +325,7 @@ async function start() {
   editor.addEventListener('input', () => {
     preeditStart = -1;
     checkSpelling();
-    renderBackdrop(backdrop, editor, -1, 0, marks);
+    layoutSoon();
   });
   editor.addEventListener('contextmenu', showGuesses);
   guessMenu.addEventListener('keydown', onGuessMenuKey);
@@ -293,9 +348,10 @@ async function start() {
   });
   $('clear').addEventListener('click', () => {
     session.handleKey({ key: 'Escape' });
+    text.discard();
     preeditStart = -1;
     editor.value = '';
-    marks = [];
+    checkSpelling();
     showCandidates();
     editor.focus();
   });
@@ -303,6 +359,7 @@ async function start() {
   editor.focus();
   if (!problem) say('');
   performance.mark('kolmira-ready');
+  warmUpWhenIdle();
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch(() => { /* works online only */ });
   }

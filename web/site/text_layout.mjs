@@ -3,11 +3,38 @@
 // wrapping, with the preedit underlined, misspelled words marked and an
 // empty mark at the caret, whose place is where the candidates open.
 
-function span(className, text) {
-  const element = document.createElement('span');
-  element.className = className;
-  element.textContent = text;
-  return element;
+// A piece of the backdrop: plain text (className null) or a marked span.
+function element(piece) {
+  if (piece.className === null) return document.createTextNode(piece.text);
+  const span = document.createElement('span');
+  span.className = piece.className;
+  span.textContent = piece.text;
+  return span;
+}
+
+const samePiece = (a, b) => a.className === b.className && a.text === b.text;
+
+// The pieces last drawn in each backdrop.
+const drawn = new WeakMap();
+
+// Puts `pieces` in place of those drawn before, keeping the unchanged ones
+// at both ends: untouched nodes are not laid out and shaped again.
+function patch(backdrop, pieces) {
+  const old = drawn.get(backdrop) ?? [];
+  if (backdrop.childNodes.length !== old.length) {
+    backdrop.replaceChildren(...pieces.map(element));
+    drawn.set(backdrop, pieces);
+    return;
+  }
+  let head = 0;
+  while (head < old.length && head < pieces.length && samePiece(old[head], pieces[head])) ++head;
+  let tail = 0;
+  while (tail < old.length - head && tail < pieces.length - head &&
+    samePiece(old[old.length - 1 - tail], pieces[pieces.length - 1 - tail])) ++tail;
+  const before = backdrop.childNodes[old.length - tail] ?? null;
+  for (let i = old.length - tail - 1; i >= head; --i) backdrop.childNodes[i].remove();
+  for (let i = head; i < pieces.length - tail; ++i) backdrop.insertBefore(element(pieces[i]), before);
+  drawn.set(backdrop, pieces);
 }
 
 // `marks` are [start, end) ranges of misspelled words, in order, none
@@ -19,29 +46,39 @@ export function renderBackdrop(backdrop, editor, preeditStart, preeditLength, ma
   for (const [start, end] of marks) cuts.push({ start, end, className: 'misspelled' });
   if (preeditStart >= 0) cuts.push({ start: preeditStart, end: preeditStart + preeditLength, className: 'preedit' });
   cuts.sort((a, b) => a.start - b.start);
-  const nodes = [];
+  const pieces = [];
+  // Plain text goes in one piece per line, so that a change redraws its line only.
+  const plainPiece = (part) => {
+    for (const line of part.split(/(?<=\n)/u)) if (line) pieces.push({ className: null, text: line });
+  };
+  const caretPiece = () => pieces.push({ className: 'caret', text: '' });
+  let caretShown = false;
   let at = 0;
   const plain = (end) => {
     if (end <= at) return;
-    if (caret >= at && caret < end) {
-      nodes.push(text.slice(at, caret), span('caret', ''), text.slice(caret, end));
-    } else nodes.push(text.slice(at, end));
+    if (!caretShown && caret >= at && caret < end) {
+      plainPiece(text.slice(at, caret));
+      caretPiece();
+      caretShown = true;
+      plainPiece(text.slice(caret, end));
+    } else plainPiece(text.slice(at, end));
     at = end;
   };
   for (const cut of cuts) {
     if (cut.start < at) continue;
     plain(cut.start);
-    nodes.push(span(cut.className, text.slice(cut.start, cut.end)));
+    pieces.push({ className: cut.className, text: text.slice(cut.start, cut.end) });
     at = cut.end;
-    if (caret === at) nodes.push(span('caret', ''));
+    if (caret === at) {
+      caretPiece();
+      caretShown = true;
+    }
   }
   plain(text.length);
-  if (caret === text.length && !nodes.some((n) => n instanceof Element && n.className === 'caret')) {
-    nodes.push(span('caret', ''));
-  }
+  if (caret === text.length && !caretShown) caretPiece();
   // A final line break shows a last empty line only with something after it.
-  nodes.push('\u200b');
-  backdrop.replaceChildren(...nodes);
+  pieces.push({ className: null, text: '\u200b' });
+  patch(backdrop, pieces);
   backdrop.scrollTop = editor.scrollTop;
 }
 

@@ -22,7 +22,10 @@ after(async () => {
   await server?.close();
 });
 
-const value = () => page.inputValue('#editor');
+// The text area is written with the next frame.
+const value = () => page.evaluate(() => new Promise((resolve) => {
+  requestAnimationFrame(() => resolve(document.getElementById('editor').value));
+}));
 async function clear() {
   await page.click('#clear');
   await page.focus('#editor');
@@ -42,6 +45,22 @@ test('sentences typed key by key become Bengali, with the words\' own spaces and
     return `${k.convert('ami banglay gan gai.')}\n${k.convert('tumi kemon acho?')} ১২৩ `;
   });
   assert.equal(await value(), expected);
+});
+
+test('the backdrop redrawn piece by piece keeps the text area\'s text, the word being composed underlined', async () => {
+  await clear();
+  await page.keyboard.type('ami amr gan\n\ntumi');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Home');
+  await page.keyboard.type('ki ');
+  await page.keyboard.press('End');
+  await page.keyboard.type(' ache');
+  const text = await value();
+  const backdrop = await page.evaluate(() => {
+    const b = document.getElementById('backdrop');
+    return { text: b.textContent, preedit: b.querySelector('.preedit')?.textContent, carets: b.querySelectorAll('.caret').length };
+  });
+  assert.deepEqual(backdrop, { text: `${text}\u200b`, preedit: text.split(' ').at(-1), carets: 1 });
 });
 
 test('the word being composed is shown with its candidates, a listbox with the highlight selected', async () => {
@@ -95,6 +114,8 @@ test('pasted text of any script is inserted unchanged, also in the middle of a w
 test('a misspelled word is underlined and its guesses replace it from the context menu', async () => {
   await clear();
   await page.keyboard.insertText('আমি আমর গান');
+  // The backdrop is drawn with the next frame.
+  await page.waitForSelector('#backdrop .misspelled');
   assert.deepEqual(await page.$$eval('#backdrop .misspelled', (m) => m.map((e) => e.textContent)), ['আমর']);
   await page.evaluate(() => document.getElementById('editor').setSelectionRange(6, 6));
   await page.keyboard.press('Shift+F10');
@@ -104,7 +125,7 @@ test('a misspelled word is underlined and its guesses replace it from the contex
   for (let i = 0; i < guesses.indexOf('আমার'); ++i) await page.keyboard.press('ArrowDown');
   await page.keyboard.press('Enter');
   assert.equal(await value(), 'আমি আমার গান');
-  assert.equal(await page.$$eval('#backdrop .misspelled', (m) => m.length), 0);
+  await page.waitForFunction(() => document.querySelectorAll('#backdrop .misspelled').length === 0);
 });
 
 test('a browser without WebAssembly is told so', async () => {

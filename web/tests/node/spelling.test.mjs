@@ -16,6 +16,24 @@ test('only unknown Bengali words are marked, at their UTF-16 place', () => {
   assert.equal(kolmira.isKnownWord('বাংলা\u09AF\u09BC'), true, 'য় as য + nukta');
 });
 
+test('after an edit, the marks are those of the whole text checked again', () => {
+  const text = 'আমি আমর গান গাই, তুমি বাংলাদেষ দেখ। Hello আমর';
+  const edits = [
+    ['a word typed at the end', text, `${text} পৃথীবি`],
+    ['a known word split into unknown parts', text, text.replace('গান', 'গ ান')],
+    ['two unknown words joined', text, text.replace('আমর গান', 'আমরগান')],
+    ['a misspelling corrected, the later marks moved', text, text.replace('আমর', 'আমার')],
+    ['a word made unknown before other marks', text, text.replace('আমি', 'আমিি')],
+    ['the same letter added beside itself', 'আমম', 'আমমম'],
+    ['everything cleared', text, ''],
+    ['pasted into an empty text', '', text],
+    ['nothing changed', text, text],
+  ];
+  for (const [name, before, after] of edits) {
+    assert.deepEqual(kolmira.misspelledAfterEdit(kolmira.misspelled(before), before, after), kolmira.misspelled(after), name);
+  }
+});
+
 test('guesses: known words one edit away, the common slips first, eight at most', () => {
   const cases = [
     ['আমর', 'আমার'],       // a vowel sign left out
