@@ -142,7 +142,7 @@ std::shared_ptr<const SpellingModel> SpellingModel::open_shared(const std::strin
 std::span<const SpellingModel::Unit> SpellingModel::units_for(std::string_view roman) const {
     if (roman.size() > 3) return {};
     char key[4] = {0, 0, 0, 0};
-    std::memcpy(key, roman.data(), roman.size());
+    if (!roman.empty()) std::memcpy(key, roman.data(), roman.size());  // an empty view may be null
     auto less = [](const Unit& u, const char* k) { return std::memcmp(u.roman, k, 4) < 0; };
     auto greater = [](const char* k, const Unit& u) { return std::memcmp(k, u.roman, 4) < 0; };
     const auto from = std::lower_bound(units_.begin(), units_.end(), key, less);
