@@ -53,6 +53,9 @@ constexpr std::size_t kEmojiOnFirstPage = 2;
 constexpr std::size_t kPage = 9;  // candidates on a page
 
 bool is_word(std::string_view text) { return builtin_words().contains(text); }
+bool is_listed(std::string_view text) {
+    return WordFrequency::builtin().level(text) > 0 || is_word(text);
+}
 
 bool is_vowel_letter(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
 
@@ -76,6 +79,14 @@ std::string fit_reference(std::string_view typed, std::string phonetic) {
         !ends_in_o_sound(phonetic))
         phonetic += "ো";
     return phonetic;
+}
+
+std::string reference_without_last(std::string_view typed, std::string_view plain,
+                                   std::string shorter_plain) {
+    if (typed.size() < 2 || !plain.starts_with(shorter_plain)) return {};
+    const char last = typed.back(), before = typed[typed.size() - 2];
+    if (last == before || (last == 'o' && !is_vowel_letter(before))) return {};
+    return fit_reference(typed.substr(0, typed.size() - 1), std::move(shorter_plain));
 }
 
 int dropped_final_o(std::string_view typed, std::string_view word) {
@@ -126,10 +137,48 @@ int casual_score(std::string_view word, const CasualInput& input, const Candidat
     return score;
 }
 
-void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extra, const CasualInput& input) {
+namespace {
+
+// A word that reads the typed letters without the last one better than
+// with it (amio: আমি; kothay: কথা; tor: তো).
+bool drops_last_letter(std::string_view word, const CasualInput& input) {
+    return levenshtein_distance(word, input.shorter) < levenshtein_distance(word, input.phonetic);
+}
+
+// No word that drops the last typed letter stands before a listed word that
+// keeps it and is no further from the typed letters: frequency, or the
+// spelling model's liking for a shorter reading, must not buy the dropped
+// letter. A word a table gives for exactly these letters (nah: না) drops
+// nothing. Only the first page is looked at.
+template <typename Entry, typename Bare>
+void keep_typed_letters(std::vector<Entry>& words, const CasualInput& input, const Bare& bare) {
+    if (input.shorter.empty()) return;
+    for (std::size_t i = 0; i < std::min(words.size(), kPage); ++i) {
+        const std::string_view dropper = bare(words[i].rank.text());
+        if (words[i].vouched || !drops_last_letter(dropper, input)) continue;
+        const std::size_t off = levenshtein_distance(dropper, input.phonetic);
+        for (std::size_t j = i + 1; j < words.size(); ++j) {
+            const std::string_view keeper = bare(words[j].rank.text());
+            if (!words[j].listed || levenshtein_distance(keeper, input.phonetic) > off ||
+                drops_last_letter(keeper, input))
+                continue;
+            std::rotate(words.begin() + static_cast<std::ptrdiff_t>(i),
+                        words.begin() + static_cast<std::ptrdiff_t>(j),
+                        words.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extra,
+                    const CasualInput& input) {
     struct Entry {
         Rank rank;
         int score;
+        bool listed = false;   // a listed, counted, vouched-for or joined word
+        bool vouched = false;  // a table gives it for the typed letters
         std::uint8_t level = 0;
     };
     const std::size_t wrap = input.preceding.size() + input.trailing.size();
@@ -158,9 +207,11 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
                 const std::string_view text = bare(rank.text());
                 const bool joined =
                     std::find(input.joined.begin(), input.joined.end(), text) != input.joined.end();
-                const int score = casual_score(
-                    text, input, {0, rank.kind() == RankKind::Leading, joined, false, fit_of(text)});
-                words.push_back({std::move(rank), score});
+                const bool leading = rank.kind() == RankKind::Leading;
+                const int score =
+                    casual_score(text, input, {0, leading, joined, false, fit_of(text)});
+                const bool listed = leading || joined || is_listed(text);
+                words.push_back({std::move(rank), score, listed, leading});
                 break;
             }
             case RankKind::Emoji:
@@ -174,9 +225,9 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
     }
     // A conversion the frequency table knows is a word like the others.
     if (conversion && WordFrequency::builtin().level(bare(conversion->text())) > 0) {
-        const int score =
-            casual_score(bare(conversion->text()), input, {0, false, false, false, fit_of(bare(conversion->text()))});
-        words.push_back({Rank::scored(std::move(conversion->text()), 0), score});
+        const int score = casual_score(bare(conversion->text()), input,
+                                       {0, false, false, false, fit_of(bare(conversion->text()))});
+        words.push_back({Rank::scored(std::move(conversion->text()), 0), score, true});
         conversion.reset();
     }
     words.reserve(words.size() + extra.size());
@@ -187,13 +238,16 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
             casual_score(candidate.text, input,
                          {candidate.cost, candidate.vouched, false, candidate.guessed, fit_of(candidate.text)});
         std::string full = wrapped(candidate.text);
+        const bool listed = candidate.vouched || is_listed(candidate.text);
         if (auto found = at.find(full); found != at.end()) {
-            int& kept = words[found->second].score;
-            kept = std::min(kept, score);
+            Entry& kept = words[found->second];
+            kept.score = std::min(kept.score, score);
+            kept.listed = kept.listed || listed;
+            kept.vouched = kept.vouched || candidate.vouched;
             continue;
         }
         if (conversion && full == conversion->text()) conversion.reset();
-        words.push_back({Rank::scored(std::move(full), 0), score});
+        words.push_back({Rank::scored(std::move(full), 0), score, listed, candidate.vouched});
         // The view stays valid: `words` has room reserved for every extra.
         at.emplace(words.back().rank.text(), words.size() - 1);
     }
@@ -202,6 +256,7 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
     std::stable_sort(words.begin(), words.end(), [](const Entry& a, const Entry& b) {
         return a.score != b.score ? a.score < b.score : a.level > b.level;
     });
+    keep_typed_letters(words, input, bare);
 
     ranked.clear();
     auto take_words = [&](std::size_t from, std::size_t to) {

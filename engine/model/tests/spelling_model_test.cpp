@@ -115,6 +115,11 @@ TEST(SpellingModel, RanksAndSpellsWordsPeopleMean) {
         {"alokchitrer", "আলোকচিত্রের"},  // listed word plus a suffix, spelled carefully
         {"ami", "আমি"},
         {"bangladesh", "বাংলাদেশ"},
+        // Typed letters are kept over a likelier shorter reading.
+        {"amio", "আমিও"},
+        {"kothay", "কোথায়"},
+        {"banglay", "বাংলায়"},
+        {"tor", "তোর"},
     };
     for (const auto& c : cases) {
         const auto list = typed(c.roman, true, kModel);
