@@ -51,6 +51,8 @@ constexpr int kPairOften = 24;
 constexpr std::size_t kWordsFirst = 5;
 constexpr std::size_t kEmojiOnFirstPage = 2;
 constexpr std::size_t kPage = 9;  // candidates on a page
+// Words fitted by the spelling model: two pages' worth.
+constexpr std::size_t kFitted = kPage + 1;
 
 bool is_word(std::string_view text) { return builtin_words().contains(text); }
 bool is_listed(std::string_view text) {
@@ -180,6 +182,12 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
         bool listed = false;   // a listed, counted, vouched-for or joined word
         bool vouched = false;  // a table gives it for the typed letters
         std::uint8_t level = 0;
+        std::size_t order = 0;  // where it was found: ties keep that order
+        // With a fit estimate, `score` is a bound (the best fit assumed)
+        // until the fit is asked for: only the words that may reach the
+        // first page are fitted, as the fit is the dearest part.
+        bool exact = true;
+        std::vector<CandidateTraits> sources;
     };
     const std::size_t wrap = input.preceding.size() + input.trailing.size();
     auto bare = [&](const std::string& text) {
@@ -192,9 +200,8 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
         return full;
     };
 
-    auto fit_of = [&](std::string_view text) {
-        return input.fit != nullptr ? input.fit->cost(text) : std::nullopt;
-    };
+    // The best fit there is: SpellingFit costs are 0 or more.
+    const std::optional<int> bound = input.fit != nullptr ? std::optional<int>(0) : std::nullopt;
 
     std::vector<Entry> words;
     std::vector<Rank> emoji, trailing;
@@ -208,10 +215,11 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
                 const bool joined =
                     std::find(input.joined.begin(), input.joined.end(), text) != input.joined.end();
                 const bool leading = rank.kind() == RankKind::Leading;
-                const int score =
-                    casual_score(text, input, {0, leading, joined, false, fit_of(text)});
+                const CandidateTraits traits{0, leading, joined, false, bound};
+                const int score = casual_score(text, input, traits);
                 const bool listed = leading || joined || is_listed(text);
-                words.push_back({std::move(rank), score, listed, leading});
+                words.push_back(
+                    {std::move(rank), score, listed, leading, 0, words.size(), !bound, {traits}});
                 break;
             }
             case RankKind::Emoji:
@@ -225,18 +233,25 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
     }
     // A conversion the frequency table knows is a word like the others.
     if (conversion && WordFrequency::builtin().level(bare(conversion->text())) > 0) {
-        const int score = casual_score(bare(conversion->text()), input,
-                                       {0, false, false, false, fit_of(bare(conversion->text()))});
-        words.push_back({Rank::scored(std::move(conversion->text()), 0), score, true});
+        const CandidateTraits traits{0, false, false, false, bound};
+        const int score = casual_score(bare(conversion->text()), input, traits);
+        words.push_back({Rank::scored(std::move(conversion->text()), 0),
+                         score,
+                         true,
+                         false,
+                         0,
+                         words.size(),
+                         !bound,
+                         {traits}});
         conversion.reset();
     }
     words.reserve(words.size() + extra.size());
     for (std::size_t i = 0; i < words.size(); ++i) at.emplace(words[i].rank.text(), i);
 
     for (CasualCandidate& candidate : extra) {
-        const int score =
-            casual_score(candidate.text, input,
-                         {candidate.cost, candidate.vouched, false, candidate.guessed, fit_of(candidate.text)});
+        const CandidateTraits traits{candidate.cost, candidate.vouched, false, candidate.guessed,
+                                     bound};
+        const int score = casual_score(candidate.text, input, traits);
         std::string full = wrapped(candidate.text);
         const bool listed = candidate.vouched || is_listed(candidate.text);
         if (auto found = at.find(full); found != at.end()) {
@@ -244,18 +259,49 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
             kept.score = std::min(kept.score, score);
             kept.listed = kept.listed || listed;
             kept.vouched = kept.vouched || candidate.vouched;
+            kept.sources.push_back(traits);
             continue;
         }
         if (conversion && full == conversion->text()) conversion.reset();
-        words.push_back({Rank::scored(std::move(full), 0), score, listed, candidate.vouched});
+        words.push_back({Rank::scored(std::move(full), 0),
+                         score,
+                         listed,
+                         candidate.vouched,
+                         0,
+                         words.size(),
+                         !bound,
+                         {traits}});
         // The view stays valid: `words` has room reserved for every extra.
         at.emplace(words.back().rank.text(), words.size() - 1);
     }
     // Equal scores: the more common word first.
     for (Entry& entry : words) entry.level = WordFrequency::builtin().level(bare(entry.rank.text()));
-    std::stable_sort(words.begin(), words.end(), [](const Entry& a, const Entry& b) {
-        return a.score != b.score ? a.score < b.score : a.level > b.level;
-    });
+    auto before = [](const Entry& a, const Entry& b) {
+        if (a.score != b.score) return a.score < b.score;
+        return a.level != b.level ? a.level > b.level : a.order < b.order;
+    };
+    // The words that come first are taken one by one, each fitted when it
+    // would come next; the words after them are ordered by their bounds.
+    std::size_t placed = 0;
+    while (bound && placed < std::min(words.size(), kFitted)) {
+        const auto next = std::min_element(words.begin() + static_cast<std::ptrdiff_t>(placed),
+                                           words.end(), before);
+        if (!next->exact) {
+            const std::string_view text = bare(next->rank.text());
+            const std::optional<int> fit = input.fit->cost(text);
+            for (std::size_t i = 0; i < next->sources.size(); ++i) {
+                CandidateTraits traits = next->sources[i];
+                traits.fit = fit;
+                const int score = casual_score(text, input, traits);
+                next->score = i == 0 ? score : std::min(next->score, score);
+            }
+            next->exact = true;
+            continue;
+        }
+        std::iter_swap(words.begin() + static_cast<std::ptrdiff_t>(placed), next);
+        ++placed;
+    }
+    std::sort(words.begin() + static_cast<std::ptrdiff_t>(placed), words.end(), before);
     keep_typed_letters(words, input, bare);
 
     ranked.clear();

@@ -13,12 +13,12 @@ namespace {
 // Bounds of the search: readings kept per Roman position, units tried per
 // piece of Roman text, units written with no Roman letter tried after each
 // position. Measured on the development lexicon: wider beams gain little.
-constexpr std::size_t kBeamWidth = 16;
-constexpr std::size_t kFitBeamWidth = 8;
-constexpr std::size_t kUnitsPerPiece = 12;
-constexpr std::size_t kSilentUnits = 4;
+constexpr std::size_t kBeamWidth = 8;
+constexpr std::size_t kFitBeamWidth = 2;
+constexpr std::size_t kUnitsPerPiece = 8;
+constexpr std::size_t kSilentUnits = 2;
 constexpr std::size_t kLongestPiece = 3;
-// Fits are remembered for the words of one Roman word at most.
+// Words whose fits (and the beams behind them) are remembered.
 constexpr std::size_t kMaxFits = 256;
 
 std::span<const std::uint32_t> history_of(const std::array<std::uint32_t, 3>& history) {
@@ -150,31 +150,42 @@ std::vector<SpellingGuess> SpellingDecoder::guesses_of_beginning(std::size_t len
 }
 
 std::optional<float> SpellingDecoder::fit(std::string_view roman, std::string_view bengali) {
-    if (roman != fit_roman_ || fits_.size() >= kMaxFits) {
-        fits_.clear();
-        fit_roman_.assign(roman);
+    if (bengali.empty() || roman.empty()) return std::nullopt;
+    auto found = fits_.find(bengali);
+    if (found == fits_.end()) {
+        if (fits_.size() >= kMaxFits) {
+            // Words fitted for an earlier Roman word will not come back.
+            std::erase_if(
+                fits_, [&](const auto& entry) { return !roman.starts_with(entry.second.roman); });
+            if (fits_.size() >= kMaxFits) fits_.clear();
+        }
+        found = fits_.emplace(std::string(bengali), Fit{}).first;
     }
-    const std::string key(bengali);
-    if (auto found = fits_.find(key); found != fits_.end()) return found->second;
-    std::optional<float> best;
-    if (!bengali.empty() && !roman.empty()) {
-        std::vector<Beam> beams;
+    Fit& f = found->second;
+    if (f.beams.empty()) {
         Beam start{Reading{{}, {0, 0, spelling_format::kBoundaryUnit}, 0, false}};
         add_silent_units(start, bengali);
-        beams.push_back(std::move(start));
-        for (std::size_t end = 1; end <= roman.size(); ++end) {
-            beams.push_back(extend(roman, end, beams, bengali, kFitBeamWidth));
-        }
-        for (const Reading& reading : beams.back()) {
-            if (reading.text != bengali) continue;
-            const float joint =
-                reading.score +
-                model_->joint_log_prob(history_of(reading.history), spelling_format::kBoundaryUnit);
-            if (!best || joint > *best) best = joint;
-        }
+        f.beams.push_back(std::move(start));
+    } else if (f.roman == roman) {
+        return f.best;
     }
-    fits_.emplace(key, best);
-    return best;
+    // The beams of the Roman letters this word was fitted to before are
+    // kept as far as they agree: typing on costs one position per key.
+    std::size_t common = 0;
+    while (common < roman.size() && common < f.roman.size() && roman[common] == f.roman[common])
+        ++common;
+    f.beams.resize(std::min(f.beams.size(), common + 1));
+    f.roman.assign(roman);
+    for (std::size_t end = f.beams.size(); end <= roman.size(); ++end)
+        f.beams.push_back(extend(roman, end, f.beams, bengali, kFitBeamWidth));
+    f.best.reset();
+    for (const Reading& reading : f.beams.back()) {
+        if (reading.text != bengali) continue;
+        const float joint = reading.score + model_->joint_log_prob(history_of(reading.history),
+                                                                   spelling_format::kBoundaryUnit);
+        if (!f.best || joint > *f.best) f.best = joint;
+    }
+    return f.best;
 }
 
 }  // namespace zorel

@@ -200,11 +200,7 @@ void CandidateBuilder::order_casually(std::string_view word, const std::string& 
     }
     std::vector<CasualCandidate> extra = casual_extra(lowered, data);
     add_guesses(lowered, data, *decoder, extra);
-    float best = 0;
-    for (const SpellingGuess& guess : decoder->guesses(lowered))
-        best = &guess == &decoder->guesses(lowered).front() ? guess.joint
-                                                            : std::max(best, guess.joint);
-    SpellingFit fit(*decoder, lowered, best);
+    SpellingFit fit(*decoder, lowered, decoder->guesses(lowered));
     input.fit = &fit;
     zorel::order_casually(ranked_, std::move(extra), input);
 }

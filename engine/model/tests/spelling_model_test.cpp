@@ -150,6 +150,13 @@ TEST(SpellingDecoder, KeyByKeyGivesWhatAFreshSearchGives) {
     }
     EXPECT_TRUE(typed_on.fit("ami", "আমি").has_value());
     EXPECT_FALSE(typed_on.fit("ami", "কলকাতা").has_value());
+    // A fit typed key by key, with a different word in between, is the
+    // fit of a fresh search.
+    const std::string roman = "prokolpoke", word = "প্রকল্পকে";
+    for (std::size_t end = 1; end <= roman.size(); ++end) typed_on.fit(roman.substr(0, end), word);
+    typed_on.fit("prokash", word);
+    EXPECT_EQ(typed_on.fit(roman, word), fresh.fit(roman, word));
+    EXPECT_TRUE(fresh.fit(roman, word).has_value());
 }
 
 TEST(WellFormedBengali, SignsFollowWhatTheyCanFollow) {
