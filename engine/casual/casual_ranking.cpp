@@ -6,6 +6,7 @@
 #include "engine/casual/word_pairs.h"
 #include "engine/levenshtein.h"
 #include "engine/search/fst.h"
+#include "engine/utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,7 +88,9 @@ std::string reference_without_last(std::string_view typed, std::string_view plai
                                    std::string shorter_plain) {
     if (typed.size() < 2 || !plain.starts_with(shorter_plain)) return {};
     const char last = typed.back(), before = typed[typed.size() - 2];
-    if (last == before || (last == 'o' && !is_vowel_letter(before))) return {};
+    // A final "a" after a consonant is the inherent vowel in half the
+    // romanisations of the Dakshina training lexicon (8,957 against 9,243).
+    if (last == before || ((last == 'o' || last == 'a') && !is_vowel_letter(before))) return {};
     return fit_reference(typed.substr(0, typed.size() - 1), std::move(shorter_plain));
 }
 
@@ -121,9 +124,11 @@ int casual_score(std::string_view word, const CasualInput& input, const Candidat
                                         levenshtein_distance(word, input.phonetic), 20)) +
                          kPerChatStep * traits.cost;
     // The learned fit knows careful romanisation, the hand-set costs know
-    // chat spellings: measured on the development sets, their mean ranks
-    // better than either alone, or than the better of the two.
-    int score = (traits.fit ? (*traits.fit + hand_set) / 2 : hand_set) +
+    // chat spellings: on the development sets (chat, Dakshina dev every 8th
+    // line) a quarter of the fit and three of the hand-set costs ranked
+    // best of the shares tried (1:3, 1:1), and no set fell below casual
+    // typing without the model.
+    int score = (traits.fit ? (*traits.fit + 3 * hand_set) / 4 : hand_set) +
                 dropped_final_o(input.typed, word) - level;
     if (input.context != nullptr) score -= context_bonus(word, *input.context);
     if (traits.vouched)
@@ -147,22 +152,49 @@ bool drops_last_letter(std::string_view word, const CasualInput& input) {
     return levenshtein_distance(word, input.shorter) < levenshtein_distance(word, input.phonetic);
 }
 
-// No word that drops the last typed letter stands before a listed word that
-// keeps it and is no further from the typed letters: frequency, or the
-// spelling model's liking for a shorter reading, must not buy the dropped
-// letter. A word a table gives for exactly these letters (nah: না) drops
-// nothing. Only the first page is looked at.
+bool is_vowel_or_sign(char32_t c) {
+    return (c >= U'\u0985' && c <= U'\u0994') || (c >= U'\u09BE' && c <= U'\u09CC');
+}
+
+// A word the plain conversion gives with a typed vowel inside it left out
+// (dekhaben: দেখবেন of দেখাবেন; aniyechhilam: নিয়েছিলাম of আনিয়েছিলাম).
+bool drops_typed_vowel(std::string_view word, std::string_view plain) {
+    if (word.size() >= plain.size() || plain.starts_with(word)) return false;
+    std::size_t at = 0;
+    bool vowel = false;
+    for (std::size_t from = 0; from < plain.size();) {
+        const std::size_t start = from;
+        const char32_t c = utf8::decode_next(plain, from);
+        if (at < word.size() && word.substr(at).starts_with(plain.substr(start, from - start)))
+            at += from - start;
+        else
+            vowel = vowel || is_vowel_or_sign(c);
+    }
+    return at == word.size() && vowel;
+}
+
+// No word that drops a typed letter stands before a listed word that keeps
+// it and is no further from the typed letters: frequency, or the spelling
+// model's liking for a shorter reading, must not buy the dropped letter. A
+// word a table gives for exactly these letters (nah: না) drops nothing.
+// Only the first page is looked at.
 template <typename Entry, typename Bare>
 void keep_typed_letters(std::vector<Entry>& words, const CasualInput& input, const Bare& bare) {
-    if (input.shorter.empty()) return;
+    const std::size_t wrap = input.preceding.size() + input.trailing.size();
+    const std::string_view plain =
+        input.conversion.substr(input.preceding.size(), input.conversion.size() - wrap);
+    auto drops = [&](std::string_view word) {
+        return (!input.shorter.empty() && drops_last_letter(word, input)) ||
+               drops_typed_vowel(word, plain);
+    };
     for (std::size_t i = 0; i < std::min(words.size(), kPage); ++i) {
         const std::string_view dropper = bare(words[i].rank.text());
-        if (words[i].vouched || !drops_last_letter(dropper, input)) continue;
+        if (words[i].vouched || !drops(dropper)) continue;
         const std::size_t off = levenshtein_distance(dropper, input.phonetic);
         for (std::size_t j = i + 1; j < words.size(); ++j) {
             const std::string_view keeper = bare(words[j].rank.text());
             if (!words[j].listed || levenshtein_distance(keeper, input.phonetic) > off ||
-                drops_last_letter(keeper, input))
+                drops(keeper))
                 continue;
             std::rotate(words.begin() + static_cast<std::ptrdiff_t>(i),
                         words.begin() + static_cast<std::ptrdiff_t>(j),

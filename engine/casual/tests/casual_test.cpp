@@ -111,6 +111,9 @@ TEST_F(CasualBuilder, KeepsTheTypedLettersAndJoinsSuffixesBeforeThePlainConversi
              {"banglay", "বাংলায়"},
              {"tor", "তোর"},
              {"porikkhay", "পরীক্ষায়"},
+             // Nor a typed vowel inside the word (দেখবেন, নিয়েছিলাম).
+             {"dekhaben", "দেখাবেন"},
+             {"aniyechhilam", "আনিয়েছিলাম"},
          }) {
         const auto found = list(typed);
         ASSERT_FALSE(found.empty()) << typed;
