@@ -52,7 +52,7 @@ constexpr int kPairOften = 24;
 constexpr std::size_t kWordsFirst = 5;
 constexpr std::size_t kEmojiOnFirstPage = 2;
 constexpr std::size_t kPage = 9;  // candidates on a page
-// Words fitted by the spelling model: two pages' worth.
+// Words fitted by the spelling model: a page and one more.
 constexpr std::size_t kFitted = kPage + 1;
 
 bool is_word(std::string_view text) { return builtin_words().contains(text); }
