@@ -23,7 +23,7 @@ namespace {
 constexpr int kPerEdit = 10;      // one letter off the plain conversion
 constexpr int kPerChatStep = 16;  // one chat spelling or left-out vowel
 constexpr int kVouched = 32;      // the English or the autocorrect table says so
-constexpr int kNoWord = 1000;      // below every real word
+constexpr int kNoWord = 1000;     // below every real word
 // A spelling the model found likely, though no list holds it.
 constexpr int kGuessedNoWord = 40;
 // A listed word with a known suffix joined that no table lists as a whole:
@@ -56,9 +56,6 @@ constexpr std::size_t kPage = 9;  // candidates on a page
 constexpr std::size_t kFitted = kPage + 1;
 
 bool is_word(std::string_view text) { return builtin_words().contains(text); }
-bool is_listed(std::string_view text) {
-    return WordFrequency::builtin().level(text) > 0 || is_word(text);
-}
 
 bool is_vowel_letter(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
 
@@ -118,10 +115,36 @@ int context_bonus(std::string_view word, const PrecedingWords& context) {
     return bonus;
 }
 
-int casual_score(std::string_view word, const CasualInput& input, const CandidateTraits& traits) {
-    const int level = WordFrequency::builtin().level(word);
-    const int hand_set = kPerEdit * static_cast<int>(std::min<std::size_t>(
-                                        levenshtein_distance(word, input.phonetic), 20)) +
+namespace {
+
+// What a word's score owes to the word alone, whichever way it was reached:
+// worked out once per ranking, as a word is scored again for every source
+// and once more when it is fitted.
+struct WordStanding {
+    int level = 0;             // frequency level
+    bool word = false;         // counted or in the word list
+    std::size_t distance = 0;  // edits from the plain conversion
+    int bonus = 0;             // context and the user's commits
+};
+
+WordStanding standing_of(std::string_view word, const CasualInput& input) {
+    WordStanding standing;
+    standing.level = WordFrequency::builtin().level(word);
+    standing.word = standing.level > 0 || is_word(word);
+    standing.distance = levenshtein_distance(word, input.phonetic);
+    if (input.context != nullptr) standing.bonus += context_bonus(word, *input.context);
+    if (const LearnedWords* learned = input.learned; learned != nullptr) {
+        const std::uint32_t times = learned->count(word);
+        if (times > 0)
+            standing.bonus +=
+                static_cast<int>(std::lround(kPerCommit * std::log2(1.0 + std::min(times, 1000u))));
+    }
+    return standing;
+}
+
+int score_of(std::string_view word, const WordStanding& standing, const CasualInput& input,
+             const CandidateTraits& traits) {
+    const int hand_set = kPerEdit * static_cast<int>(std::min<std::size_t>(standing.distance, 20)) +
                          kPerChatStep * traits.cost;
     // The learned fit knows careful romanisation, the hand-set costs know
     // chat spellings: on the development sets (chat, Dakshina dev every 8th
@@ -129,19 +152,18 @@ int casual_score(std::string_view word, const CasualInput& input, const Candidat
     // best of the shares tried (1:3, 1:1), and no set fell below casual
     // typing without the model.
     int score = (traits.fit ? (*traits.fit + 3 * hand_set) / 4 : hand_set) +
-                dropped_final_o(input.typed, word) - level;
-    if (input.context != nullptr) score -= context_bonus(word, *input.context);
+                dropped_final_o(input.typed, word) - standing.level - standing.bonus;
     if (traits.vouched)
         score -= kVouched;
-    else if (level == 0 && !is_word(word))
+    else if (!standing.word)
         score += traits.joined ? kJoined : traits.guessed ? kGuessedNoWord : kNoWord;
-    if (const LearnedWords* learned = input.learned; learned != nullptr) {
-        const std::uint32_t times = learned->count(word);
-        if (times > 0)
-            score -=
-                static_cast<int>(std::lround(kPerCommit * std::log2(1.0 + std::min(times, 1000u))));
-    }
     return score;
+}
+
+}  // namespace
+
+int casual_score(std::string_view word, const CasualInput& input, const CandidateTraits& traits) {
+    return score_of(word, standing_of(word, input), input, traits);
 }
 
 namespace {
@@ -232,6 +254,21 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
         return full;
     };
 
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::unordered_map<std::string, WordStanding, TextHash, std::equal_to<>> standings;
+    auto standing = [&](std::string_view text) -> const WordStanding& {
+        if (auto found = standings.find(text); found != standings.end()) return found->second;
+        return standings.emplace(std::string(text), standing_of(text, input)).first->second;
+    };
+    auto score_with = [&](std::string_view text, const CandidateTraits& traits) {
+        return score_of(text, standing(text), input, traits);
+    };
+
     // The best fit there is: SpellingFit costs are 0 or more.
     const std::optional<int> bound = input.fit != nullptr ? std::optional<int>(0) : std::nullopt;
 
@@ -248,25 +285,25 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
                     std::find(input.joined.begin(), input.joined.end(), text) != input.joined.end();
                 const bool leading = rank.kind() == RankKind::Leading;
                 const CandidateTraits traits{0, leading, joined, false, bound};
-                const int score = casual_score(text, input, traits);
-                const bool listed = leading || joined || is_listed(text);
+                const int score = score_with(text, traits);
+                const bool listed = leading || joined || standing(text).word;
                 words.push_back(
                     {std::move(rank), score, listed, leading, 0, words.size(), !bound, {traits}});
                 break;
             }
-            case RankKind::Emoji:
-                emoji.push_back(std::move(rank));
-                break;
+            case RankKind::Emoji: emoji.push_back(std::move(rank)); break;
             case RankKind::Trailing:
-                if (rank.text() == input.conversion && !conversion) conversion = std::move(rank);
-                else trailing.push_back(std::move(rank));
+                if (rank.text() == input.conversion && !conversion)
+                    conversion = std::move(rank);
+                else
+                    trailing.push_back(std::move(rank));
                 break;
         }
     }
     // A conversion the frequency table knows is a word like the others.
-    if (conversion && WordFrequency::builtin().level(bare(conversion->text())) > 0) {
+    if (conversion && standing(bare(conversion->text())).level > 0) {
         const CandidateTraits traits{0, false, false, false, bound};
-        const int score = casual_score(bare(conversion->text()), input, traits);
+        const int score = score_with(bare(conversion->text()), traits);
         words.push_back({Rank::scored(std::move(conversion->text()), 0),
                          score,
                          true,
@@ -283,9 +320,9 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
     for (CasualCandidate& candidate : extra) {
         const CandidateTraits traits{candidate.cost, candidate.vouched, false, candidate.guessed,
                                      bound};
-        const int score = casual_score(candidate.text, input, traits);
+        const int score = score_with(candidate.text, traits);
         std::string full = wrapped(candidate.text);
-        const bool listed = candidate.vouched || is_listed(candidate.text);
+        const bool listed = candidate.vouched || standing(candidate.text).word;
         if (auto found = at.find(full); found != at.end()) {
             Entry& kept = words[found->second];
             kept.score = std::min(kept.score, score);
@@ -307,7 +344,8 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
         at.emplace(words.back().rank.text(), words.size() - 1);
     }
     // Equal scores: the more common word first.
-    for (Entry& entry : words) entry.level = WordFrequency::builtin().level(bare(entry.rank.text()));
+    for (Entry& entry : words)
+        entry.level = static_cast<std::uint8_t>(standing(bare(entry.rank.text())).level);
     auto before = [](const Entry& a, const Entry& b) {
         if (a.score != b.score) return a.score < b.score;
         return a.level != b.level ? a.level > b.level : a.order < b.order;
@@ -324,7 +362,7 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
             for (std::size_t i = 0; i < next->sources.size(); ++i) {
                 CandidateTraits traits = next->sources[i];
                 traits.fit = fit;
-                const int score = casual_score(text, input, traits);
+                const int score = score_with(text, traits);
                 next->score = i == 0 ? score : std::min(next->score, score);
             }
             next->exact = true;
@@ -345,12 +383,14 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
         }
     };
     auto take_emoji = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < std::min(to, emoji.size()); ++i) ranked.push_back(std::move(emoji[i]));
+        for (std::size_t i = from; i < std::min(to, emoji.size()); ++i)
+            ranked.push_back(std::move(emoji[i]));
     };
     // The plain conversion (no word) stands before the words that fit
     // worse than it, and on the first page in any case.
     std::size_t before_conversion = 0;
-    while (before_conversion < std::min(words.size(), kWordsFirst) && words[before_conversion].score <= kConversion)
+    while (before_conversion < std::min(words.size(), kWordsFirst) &&
+           words[before_conversion].score <= kConversion)
         ++before_conversion;
     if (!conversion) before_conversion = kWordsFirst;
     take_words(0, before_conversion);
