@@ -160,14 +160,31 @@ const format::Value* SpellingModel::Table::find(std::uint64_t key) const {
     return nullptr;
 }
 
+void SpellingModel::Table::prefetch(std::uint64_t key) const {
+    const std::uint64_t at = format::slot_hash(key) & (capacity - 1);
+    __builtin_prefetch(&keys[at]);
+    __builtin_prefetch(&values[at]);
+}
+
 template <typename Symbol>
 float SpellingModel::backoff_log_prob(const Table& table, unsigned bits,
                                       std::span<const Symbol> history, Symbol symbol) {
-    float backoff = 0;
-    for (std::size_t length = history.size() + 1; length-- > 0;) {
-        const auto context = history.subspan(history.size() - length);
+    // The tables are far larger than the caches: every lookup the back-off
+    // may need is requested at once, so their misses overlap instead of
+    // following one another.
+    constexpr std::size_t kMostKeys = 64 / 8 + 1;
+    std::uint64_t contexts[kMostKeys];
+    const std::size_t lengths = std::min(history.size() + 1, kMostKeys);
+    for (std::size_t length = 0; length < lengths; ++length) {
         std::uint64_t key = 0;
-        for (Symbol s : context) key = (key << bits) | s;
+        for (Symbol s : history.subspan(history.size() - length)) key = (key << bits) | s;
+        contexts[length] = key;
+        table.prefetch((key << bits) | symbol);
+        if (length > 0) table.prefetch(key);
+    }
+    float backoff = 0;
+    for (std::size_t length = lengths; length-- > 0;) {
+        const std::uint64_t key = contexts[length];
         if (const auto* value = table.find((key << bits) | symbol))
             return backoff + value->log_prob / format::kLogScale;
         if (length > 0)
