@@ -32,6 +32,14 @@ std::array<std::uint32_t, 3> shifted(const std::array<std::uint32_t, 3>& history
     return {history[1], history[2], unit};
 }
 
+// Whether `piece` continues a word being fitted at `rest`; the first byte
+// settles most of the many tries, without a call to compare the rest.
+bool continues(std::string_view rest, std::string_view piece) {
+    if (piece.size() > rest.size()) return false;
+    if (piece.empty()) return true;
+    return rest[0] == piece[0] && rest.starts_with(piece);
+}
+
 }  // namespace
 
 SpellingDecoder::SpellingDecoder(std::shared_ptr<const SpellingModel> model)
@@ -57,13 +65,12 @@ void SpellingDecoder::add_silent_units(Beam& beam, std::string_view target) cons
     const std::size_t count = beam.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (beam[i].silent_last) continue;
+        const std::string_view rest = target.substr(std::min(target.size(), beam[i].text.size()));
         std::size_t tried = 0;
         for (const auto& unit : silent) {
             if (target.empty() && tried++ == kSilentUnits) break;
             const std::string_view bengali = model_->bengali_of(unit);
-            if (!target.empty() &&
-                !target.substr(std::min(target.size(), beam[i].text.size())).starts_with(bengali))
-                continue;
+            if (!target.empty() && !continues(rest, bengali)) continue;
             Reading next{
                 beam[i].text + std::string(bengali), shifted(beam[i].history, unit.id),
                 beam[i].score + model_->joint_log_prob(history_of(beam[i].history), unit.id), true};
@@ -87,7 +94,7 @@ SpellingDecoder::Beam SpellingDecoder::extend(std::string_view roman, std::size_
                                : target.substr(std::min(target.size(), reading.text.size()));
             for (std::size_t u = 0; u < limit; ++u) {
                 const std::string_view bengali = model_->bengali_of(units[u]);
-                if (!target.empty() && !rest.starts_with(bengali)) continue;
+                if (!target.empty() && !continues(rest, bengali)) continue;
                 out.push_back(
                     {reading.text + std::string(bengali), shifted(reading.history, units[u].id),
                      reading.score + model_->joint_log_prob(history, units[u].id), false});

@@ -141,10 +141,19 @@ std::shared_ptr<const SpellingModel> SpellingModel::open_shared(const std::strin
 
 std::span<const SpellingModel::Unit> SpellingModel::units_for(std::string_view roman) const {
     if (roman.size() > 3) return {};
-    char key[4] = {0, 0, 0, 0};
-    std::memcpy(key, roman.data(), roman.size());
-    auto less = [](const Unit& u, const char* k) { return std::memcmp(u.roman, k, 4) < 0; };
-    auto greater = [](const char* k, const Unit& u) { return std::memcmp(k, u.roman, 4) < 0; };
+    // The four zero-padded bytes read most significant first order as
+    // memcmp does, in one integer comparison.
+    auto ordered = [](const char* bytes) {
+        return (std::uint32_t{static_cast<unsigned char>(bytes[0])} << 24) |
+               (std::uint32_t{static_cast<unsigned char>(bytes[1])} << 16) |
+               (std::uint32_t{static_cast<unsigned char>(bytes[2])} << 8) |
+               std::uint32_t{static_cast<unsigned char>(bytes[3])};
+    };
+    char padded[4] = {0, 0, 0, 0};
+    std::memcpy(padded, roman.data(), roman.size());
+    const std::uint32_t key = ordered(padded);
+    auto less = [&](const Unit& u, std::uint32_t k) { return ordered(u.roman) < k; };
+    auto greater = [&](std::uint32_t k, const Unit& u) { return k < ordered(u.roman); };
     const auto from = std::lower_bound(units_.begin(), units_.end(), key, less);
     const auto to = std::upper_bound(from, units_.end(), key, greater);
     return {from, to};
