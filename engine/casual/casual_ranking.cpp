@@ -2,6 +2,7 @@
 #include "engine/casual/casual_ranking.h"
 
 #include "engine/base/levenshtein.h"
+#include "engine/base/utf8.h"
 #include "engine/casual/chat_words.h"
 #include "engine/casual/word_frequency.h"
 #include "engine/casual/word_pairs.h"
@@ -51,6 +52,8 @@ constexpr int kPairOften = 24;
 constexpr std::size_t kWordsFirst = 5;
 constexpr std::size_t kEmojiOnFirstPage = 2;
 constexpr std::size_t kPage = 9;  // candidates on a page
+// Words fitted by the spelling model: a page and one more.
+constexpr std::size_t kFitted = kPage + 1;
 
 bool is_word(std::string_view text) { return builtin_words().contains(text); }
 
@@ -78,6 +81,16 @@ std::string fit_reference(std::string_view typed, std::string phonetic) {
     return phonetic;
 }
 
+std::string reference_without_last(std::string_view typed, std::string_view plain,
+                                   std::string shorter_plain) {
+    if (typed.size() < 2 || !plain.starts_with(shorter_plain)) return {};
+    const char last = typed.back(), before = typed[typed.size() - 2];
+    // A final "a" after a consonant is the inherent vowel in half the
+    // romanisations of the Dakshina training lexicon (8,957 against 9,243).
+    if (last == before || ((last == 'o' || last == 'a') && !is_vowel_letter(before))) return {};
+    return fit_reference(typed.substr(0, typed.size() - 1), std::move(shorter_plain));
+}
+
 int dropped_final_o(std::string_view typed, std::string_view word) {
     if (!ends_in_single_o(typed) || ends_in_o_sound(word)) return 0;
     return is_vowel_letter(typed[typed.size() - 2]) ? kDroppedAfterVowel : kDroppedAfterConsonant;
@@ -102,36 +115,133 @@ int context_bonus(std::string_view word, const PrecedingWords& context) {
     return bonus;
 }
 
-int casual_score(std::string_view word, const CasualInput& input, const CandidateTraits& traits) {
-    const int level = WordFrequency::builtin().level(word);
-    const int hand_set = kPerEdit * static_cast<int>(std::min<std::size_t>(
-                                        levenshtein_distance(word, input.phonetic), 20)) +
-                         kPerChatStep * traits.cost;
-    // The learned fit knows careful romanisation, the hand-set costs know
-    // chat spellings: measured on the development sets, their mean ranks
-    // better than either alone, or than the better of the two.
-    int score = (traits.fit ? (*traits.fit + hand_set) / 2 : hand_set) +
-                dropped_final_o(input.typed, word) - level;
-    if (input.context != nullptr) score -= context_bonus(word, *input.context);
-    if (traits.vouched)
-        score -= kVouched;
-    else if (level == 0 && !is_word(word))
-        score += traits.joined ? kJoined : traits.guessed ? kGuessedNoWord : kNoWord;
+namespace {
+
+// What a word's score owes to the word alone, whichever way it was reached:
+// worked out once per ranking, as a word is scored again for every source
+// and once more when it is fitted.
+struct WordStanding {
+    int level = 0;             // frequency level
+    bool word = false;         // counted or in the word list
+    std::size_t distance = 0;  // edits from the plain conversion
+    int bonus = 0;             // context and the user's commits
+};
+
+WordStanding standing_of(std::string_view word, const CasualInput& input) {
+    WordStanding standing;
+    standing.level = WordFrequency::builtin().level(word);
+    standing.word = standing.level > 0 || is_word(word);
+    standing.distance = levenshtein_distance(word, input.phonetic);
+    if (input.context != nullptr) standing.bonus += context_bonus(word, *input.context);
     if (const LearnedWords* learned = input.learned; learned != nullptr) {
         const std::uint32_t times = learned->count(word);
         if (times > 0)
-            score -=
+            standing.bonus +=
                 static_cast<int>(std::lround(kPerCommit * std::log2(1.0 + std::min(times, 1000u))));
     }
+    return standing;
+}
+
+int score_of(std::string_view word, const WordStanding& standing, const CasualInput& input,
+             const CandidateTraits& traits) {
+    const int hand_set = kPerEdit * static_cast<int>(std::min<std::size_t>(standing.distance, 20)) +
+                         kPerChatStep * traits.cost;
+    // The learned fit knows careful romanisation, the hand-set costs know
+    // chat spellings: on the development sets (chat, Dakshina dev every 8th
+    // line) a quarter of the fit and three of the hand-set costs ranked
+    // best of the shares tried (1:3, 1:1), and no set fell below casual
+    // typing without the model.
+    int score = (traits.fit ? (*traits.fit + 3 * hand_set) / 4 : hand_set) +
+                dropped_final_o(input.typed, word) - standing.level - standing.bonus;
+    if (traits.vouched)
+        score -= kVouched;
+    else if (!standing.word)
+        score += traits.joined ? kJoined : traits.guessed ? kGuessedNoWord : kNoWord;
     return score;
 }
+
+}  // namespace
+
+int casual_score(std::string_view word, const CasualInput& input, const CandidateTraits& traits) {
+    return score_of(word, standing_of(word, input), input, traits);
+}
+
+namespace {
+
+// A word that reads the typed letters without the last one better than
+// with it (amio: আমি; kothay: কথা; tor: তো).
+bool drops_last_letter(std::string_view word, const CasualInput& input) {
+    return levenshtein_distance(word, input.shorter) < levenshtein_distance(word, input.phonetic);
+}
+
+bool is_vowel_or_sign(char32_t c) {
+    return (c >= U'\u0985' && c <= U'\u0994') || (c >= U'\u09BE' && c <= U'\u09CC');
+}
+
+// A word the plain conversion gives with a typed vowel inside it left out
+// (dekhaben: দেখবেন of দেখাবেন; aniyechhilam: নিয়েছিলাম of আনিয়েছিলাম).
+bool drops_typed_vowel(std::string_view word, std::string_view plain) {
+    if (word.size() >= plain.size() || plain.starts_with(word)) return false;
+    std::size_t at = 0;
+    bool vowel = false;
+    for (std::size_t from = 0; from < plain.size();) {
+        const std::size_t start = from;
+        const char32_t c = utf8::decode_next(plain, from);
+        if (at < word.size() && word.substr(at).starts_with(plain.substr(start, from - start)))
+            at += from - start;
+        else
+            vowel = vowel || is_vowel_or_sign(c);
+    }
+    return at == word.size() && vowel;
+}
+
+// No word that drops a typed letter stands before a listed word that keeps
+// it and is no further from the typed letters: frequency, or the spelling
+// model's liking for a shorter reading, must not buy the dropped letter. A
+// word a table gives for exactly these letters (nah: না) drops nothing.
+// Only the first page is looked at.
+template <typename Entry, typename Bare>
+void keep_typed_letters(std::vector<Entry>& words, const CasualInput& input, const Bare& bare) {
+    const std::size_t wrap = input.preceding.size() + input.trailing.size();
+    const std::string_view plain =
+        input.conversion.substr(input.preceding.size(), input.conversion.size() - wrap);
+    auto drops = [&](std::string_view word) {
+        return (!input.shorter.empty() && drops_last_letter(word, input)) ||
+               drops_typed_vowel(word, plain);
+    };
+    for (std::size_t i = 0; i < std::min(words.size(), kPage); ++i) {
+        const std::string_view dropper = bare(words[i].rank.text());
+        if (words[i].vouched || !drops(dropper)) continue;
+        const std::size_t off = levenshtein_distance(dropper, input.phonetic);
+        for (std::size_t j = i + 1; j < words.size(); ++j) {
+            const std::string_view keeper = bare(words[j].rank.text());
+            if (!words[j].listed || levenshtein_distance(keeper, input.phonetic) > off ||
+                drops(keeper))
+                continue;
+            std::rotate(words.begin() + static_cast<std::ptrdiff_t>(i),
+                        words.begin() + static_cast<std::ptrdiff_t>(j),
+                        words.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+            break;
+        }
+    }
+}
+
+}  // namespace
 
 void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extra,
                     const CasualInput& input) {
     struct Entry {
         Rank rank;
         int score;
+        bool listed = false;   // a listed, counted, vouched-for or joined word
+        bool vouched = false;  // a table gives it for the typed letters
         std::uint8_t level = 0;
+        std::size_t order = 0;  // where it was found: ties keep that order
+        // With a fit estimate, `score` is a bound (the best fit assumed)
+        // until the fit is asked for: only the words that may reach the
+        // first page are fitted, as the fit is the dearest part.
+        bool exact = true;
+        std::vector<CandidateTraits> sources;
     };
     const std::size_t wrap = input.preceding.size() + input.trailing.size();
     auto bare = [&](const std::string& text) {
@@ -144,9 +254,23 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
         return full;
     };
 
-    auto fit_of = [&](std::string_view text) {
-        return input.fit != nullptr ? input.fit->cost(text) : std::nullopt;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
     };
+    std::unordered_map<std::string, WordStanding, TextHash, std::equal_to<>> standings;
+    auto standing = [&](std::string_view text) -> const WordStanding& {
+        if (auto found = standings.find(text); found != standings.end()) return found->second;
+        return standings.emplace(std::string(text), standing_of(text, input)).first->second;
+    };
+    auto score_with = [&](std::string_view text, const CandidateTraits& traits) {
+        return score_of(text, standing(text), input, traits);
+    };
+
+    // The best fit there is: SpellingFit costs are 0 or more.
+    const std::optional<int> bound = input.fit != nullptr ? std::optional<int>(0) : std::nullopt;
 
     std::vector<Entry> words;
     std::vector<Rank> emoji, trailing;
@@ -159,10 +283,12 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
                 const std::string_view text = bare(rank.text());
                 const bool joined =
                     std::find(input.joined.begin(), input.joined.end(), text) != input.joined.end();
-                const int score = casual_score(
-                    text, input,
-                    {0, rank.kind() == RankKind::Leading, joined, false, fit_of(text)});
-                words.push_back({std::move(rank), score});
+                const bool leading = rank.kind() == RankKind::Leading;
+                const CandidateTraits traits{0, leading, joined, false, bound};
+                const int score = score_with(text, traits);
+                const bool listed = leading || joined || standing(text).word;
+                words.push_back(
+                    {std::move(rank), score, listed, leading, 0, words.size(), !bound, {traits}});
                 break;
             }
             case RankKind::Emoji: emoji.push_back(std::move(rank)); break;
@@ -175,36 +301,78 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
         }
     }
     // A conversion the frequency table knows is a word like the others.
-    if (conversion && WordFrequency::builtin().level(bare(conversion->text())) > 0) {
-        const int score = casual_score(bare(conversion->text()), input,
-                                       {0, false, false, false, fit_of(bare(conversion->text()))});
-        words.push_back({Rank::scored(std::move(conversion->text()), 0), score});
+    if (conversion && standing(bare(conversion->text())).level > 0) {
+        const CandidateTraits traits{0, false, false, false, bound};
+        const int score = score_with(bare(conversion->text()), traits);
+        words.push_back({Rank::scored(std::move(conversion->text()), 0),
+                         score,
+                         true,
+                         false,
+                         0,
+                         words.size(),
+                         !bound,
+                         {traits}});
         conversion.reset();
     }
     words.reserve(words.size() + extra.size());
     for (std::size_t i = 0; i < words.size(); ++i) at.emplace(words[i].rank.text(), i);
 
     for (CasualCandidate& candidate : extra) {
-        const int score = casual_score(
-            candidate.text, input,
-            {candidate.cost, candidate.vouched, false, candidate.guessed, fit_of(candidate.text)});
+        const CandidateTraits traits{candidate.cost, candidate.vouched, false, candidate.guessed,
+                                     bound};
+        const int score = score_with(candidate.text, traits);
         std::string full = wrapped(candidate.text);
+        const bool listed = candidate.vouched || standing(candidate.text).word;
         if (auto found = at.find(full); found != at.end()) {
-            int& kept = words[found->second].score;
-            kept = std::min(kept, score);
+            Entry& kept = words[found->second];
+            kept.score = std::min(kept.score, score);
+            kept.listed = kept.listed || listed;
+            kept.vouched = kept.vouched || candidate.vouched;
+            kept.sources.push_back(traits);
             continue;
         }
         if (conversion && full == conversion->text()) conversion.reset();
-        words.push_back({Rank::scored(std::move(full), 0), score});
+        words.push_back({Rank::scored(std::move(full), 0),
+                         score,
+                         listed,
+                         candidate.vouched,
+                         0,
+                         words.size(),
+                         !bound,
+                         {traits}});
         // The view stays valid: `words` has room reserved for every extra.
         at.emplace(words.back().rank.text(), words.size() - 1);
     }
     // Equal scores: the more common word first.
     for (Entry& entry : words)
-        entry.level = WordFrequency::builtin().level(bare(entry.rank.text()));
-    std::stable_sort(words.begin(), words.end(), [](const Entry& a, const Entry& b) {
-        return a.score != b.score ? a.score < b.score : a.level > b.level;
-    });
+        entry.level = static_cast<std::uint8_t>(standing(bare(entry.rank.text())).level);
+    auto before = [](const Entry& a, const Entry& b) {
+        if (a.score != b.score) return a.score < b.score;
+        return a.level != b.level ? a.level > b.level : a.order < b.order;
+    };
+    // The words that come first are taken one by one, each fitted when it
+    // would come next; the words after them are ordered by their bounds.
+    std::size_t placed = 0;
+    while (bound && placed < std::min(words.size(), kFitted)) {
+        const auto next = std::min_element(words.begin() + static_cast<std::ptrdiff_t>(placed),
+                                           words.end(), before);
+        if (!next->exact) {
+            const std::string_view text = bare(next->rank.text());
+            const std::optional<int> fit = input.fit->cost(text);
+            for (std::size_t i = 0; i < next->sources.size(); ++i) {
+                CandidateTraits traits = next->sources[i];
+                traits.fit = fit;
+                const int score = score_with(text, traits);
+                next->score = i == 0 ? score : std::min(next->score, score);
+            }
+            next->exact = true;
+            continue;
+        }
+        std::iter_swap(words.begin() + static_cast<std::ptrdiff_t>(placed), next);
+        ++placed;
+    }
+    std::sort(words.begin() + static_cast<std::ptrdiff_t>(placed), words.end(), before);
+    keep_typed_letters(words, input, bare);
 
     ranked.clear();
     auto take_words = [&](std::size_t from, std::size_t to) {

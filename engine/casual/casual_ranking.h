@@ -49,6 +49,7 @@ struct CasualInput {
     std::string_view trailing;
     std::string_view typed;       // the Roman word, lower-cased
     std::string_view phonetic;    // fit_reference() of the lower-cased word
+    std::string_view shorter;     // reference_without_last() of the word; may be empty
     std::string_view conversion;  // the conversion candidate, punctuation included
     // Bare texts made by joining a suffix to a listed word or correction.
     std::span<const std::string> joined;
@@ -71,6 +72,14 @@ struct CandidateTraits {
 // reads a final "o" after a consonant as the inherent vowel (ekhono: এখন,
 // measured as এখনো), so that keeping the typed "o" costs nothing.
 std::string fit_reference(std::string_view typed, std::string phonetic);
+
+// The reference of `typed` without its last letter, given the plain
+// conversions of both, when that letter adds to the reading (kothay: কথা
+// of কথায়); empty when it changes the letter before (the "h" of "sh"), doubles
+// it (miss), or is a final "o" after a consonant, often the inherent vowel
+// said aloud, which dropped_final_o() weighs.
+std::string reference_without_last(std::string_view typed, std::string_view plain,
+                                   std::string shorter_plain);
 
 // How much worse `word` fits, beyond the edit against the reference, when
 // it leaves out the "o" the Roman word `typed` ends with (amio: আমি leaves

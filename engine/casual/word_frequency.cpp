@@ -29,19 +29,23 @@ std::uint8_t WordFrequency::level(std::string_view word) const {
         packed[length++] = static_cast<char>(*byte);
     }
     const std::string_view key(packed, length);
-    auto word_at = [this](uint32_t offset) {
-        const std::size_t end = records_.find('\n', offset + 1);
-        return records_.substr(offset + 1, end - offset - 1);
+    // Compares the record at `offset` with the key in one pass, without
+    // first scanning for the record's end: this runs for every candidate.
+    auto compare = [this, key](uint32_t offset) {
+        const auto* record = reinterpret_cast<const unsigned char*>(records_.data()) + offset + 1;
+        const std::size_t room = records_.size() - offset - 1;
+        for (std::size_t i = 0;; ++i) {
+            const bool record_ends = i == room || record[i] == '\n';
+            if (i == key.size()) return record_ends ? 0 : 1;
+            if (record_ends) return -1;
+            const auto k = static_cast<unsigned char>(key[i]);
+            if (record[i] != k) return record[i] < k ? -1 : 1;
+        }
     };
-    auto less = [](std::string_view a, std::string_view b) {
-        return std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(),
-            [](char x, char y) { return static_cast<uint8_t>(x) < static_cast<uint8_t>(y); });
-    };
-    auto it = std::lower_bound(
-        offsets_.begin(), offsets_.end(), key,
-        [&](uint32_t offset, std::string_view k) { return less(word_at(offset), k); });
-    if (it == offsets_.end() || word_at(*it) != key) return 0;
+    auto it =
+        std::lower_bound(offsets_.begin(), offsets_.end(), key,
+                         [&](uint32_t offset, std::string_view) { return compare(offset) < 0; });
+    if (it == offsets_.end() || compare(*it) != 0) return 0;
     return static_cast<uint8_t>(records_[*it]);
 }
 

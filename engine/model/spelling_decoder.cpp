@@ -13,12 +13,12 @@ namespace {
 // Bounds of the search: readings kept per Roman position, units tried per
 // piece of Roman text, units written with no Roman letter tried after each
 // position. Measured on the development lexicon: wider beams gain little.
-constexpr std::size_t kBeamWidth = 16;
-constexpr std::size_t kFitBeamWidth = 8;
-constexpr std::size_t kUnitsPerPiece = 12;
-constexpr std::size_t kSilentUnits = 4;
+constexpr std::size_t kBeamWidth = 8;
+constexpr std::size_t kFitBeamWidth = 2;
+constexpr std::size_t kUnitsPerPiece = 8;
+constexpr std::size_t kSilentUnits = 2;
 constexpr std::size_t kLongestPiece = 3;
-// Fits are remembered for the words of one Roman word at most.
+// Words whose fits (and the beams behind them) are remembered.
 constexpr std::size_t kMaxFits = 256;
 
 std::span<const std::uint32_t> history_of(const std::array<std::uint32_t, 3>& history) {
@@ -30,6 +30,14 @@ std::span<const std::uint32_t> history_of(const std::array<std::uint32_t, 3>& hi
 std::array<std::uint32_t, 3> shifted(const std::array<std::uint32_t, 3>& history,
                                      std::uint32_t unit) {
     return {history[1], history[2], unit};
+}
+
+// Whether `piece` continues a word being fitted at `rest`; the first byte
+// settles most of the many tries, without a call to compare the rest.
+bool continues(std::string_view rest, std::string_view piece) {
+    if (piece.size() > rest.size()) return false;
+    if (piece.empty()) return true;
+    return rest[0] == piece[0] && rest.starts_with(piece);
 }
 
 }  // namespace
@@ -57,13 +65,12 @@ void SpellingDecoder::add_silent_units(Beam& beam, std::string_view target) cons
     const std::size_t count = beam.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (beam[i].silent_last) continue;
+        const std::string_view rest = target.substr(std::min(target.size(), beam[i].text.size()));
         std::size_t tried = 0;
         for (const auto& unit : silent) {
             if (target.empty() && tried++ == kSilentUnits) break;
             const std::string_view bengali = model_->bengali_of(unit);
-            if (!target.empty() &&
-                !target.substr(std::min(target.size(), beam[i].text.size())).starts_with(bengali))
-                continue;
+            if (!target.empty() && !continues(rest, bengali)) continue;
             Reading next{
                 beam[i].text + std::string(bengali), shifted(beam[i].history, unit.id),
                 beam[i].score + model_->joint_log_prob(history_of(beam[i].history), unit.id), true};
@@ -87,7 +94,7 @@ SpellingDecoder::Beam SpellingDecoder::extend(std::string_view roman, std::size_
                                : target.substr(std::min(target.size(), reading.text.size()));
             for (std::size_t u = 0; u < limit; ++u) {
                 const std::string_view bengali = model_->bengali_of(units[u]);
-                if (!target.empty() && !rest.starts_with(bengali)) continue;
+                if (!target.empty() && !continues(rest, bengali)) continue;
                 out.push_back(
                     {reading.text + std::string(bengali), shifted(reading.history, units[u].id),
                      reading.score + model_->joint_log_prob(history, units[u].id), false});
@@ -150,31 +157,42 @@ std::vector<SpellingGuess> SpellingDecoder::guesses_of_beginning(std::size_t len
 }
 
 std::optional<float> SpellingDecoder::fit(std::string_view roman, std::string_view bengali) {
-    if (roman != fit_roman_ || fits_.size() >= kMaxFits) {
-        fits_.clear();
-        fit_roman_.assign(roman);
+    if (bengali.empty() || roman.empty()) return std::nullopt;
+    auto found = fits_.find(bengali);
+    if (found == fits_.end()) {
+        if (fits_.size() >= kMaxFits) {
+            // Words fitted for an earlier Roman word will not come back.
+            std::erase_if(
+                fits_, [&](const auto& entry) { return !roman.starts_with(entry.second.roman); });
+            if (fits_.size() >= kMaxFits) fits_.clear();
+        }
+        found = fits_.emplace(std::string(bengali), Fit{}).first;
     }
-    const std::string key(bengali);
-    if (auto found = fits_.find(key); found != fits_.end()) return found->second;
-    std::optional<float> best;
-    if (!bengali.empty() && !roman.empty()) {
-        std::vector<Beam> beams;
+    Fit& f = found->second;
+    if (f.beams.empty()) {
         Beam start{Reading{{}, {0, 0, spelling_format::kBoundaryUnit}, 0, false}};
         add_silent_units(start, bengali);
-        beams.push_back(std::move(start));
-        for (std::size_t end = 1; end <= roman.size(); ++end) {
-            beams.push_back(extend(roman, end, beams, bengali, kFitBeamWidth));
-        }
-        for (const Reading& reading : beams.back()) {
-            if (reading.text != bengali) continue;
-            const float joint =
-                reading.score +
-                model_->joint_log_prob(history_of(reading.history), spelling_format::kBoundaryUnit);
-            if (!best || joint > *best) best = joint;
-        }
+        f.beams.push_back(std::move(start));
+    } else if (f.roman == roman) {
+        return f.best;
     }
-    fits_.emplace(key, best);
-    return best;
+    // The beams of the Roman letters this word was fitted to before are
+    // kept as far as they agree: typing on costs one position per key.
+    std::size_t common = 0;
+    while (common < roman.size() && common < f.roman.size() && roman[common] == f.roman[common])
+        ++common;
+    f.beams.resize(std::min(f.beams.size(), common + 1));
+    f.roman.assign(roman);
+    for (std::size_t end = f.beams.size(); end <= roman.size(); ++end)
+        f.beams.push_back(extend(roman, end, f.beams, bengali, kFitBeamWidth));
+    f.best.reset();
+    for (const Reading& reading : f.beams.back()) {
+        if (reading.text != bengali) continue;
+        const float joint = reading.score + model_->joint_log_prob(history_of(reading.history),
+                                                                   spelling_format::kBoundaryUnit);
+        if (!f.best || joint > *f.best) f.best = joint;
+    }
+    return f.best;
 }
 
 }  // namespace zorel

@@ -67,8 +67,20 @@ private:
     std::string roman_;
     std::vector<Beam> beams_;  // beams_[i]: readings of the first i letters
     std::vector<SpellingGuess> guesses_;
-    std::string fit_roman_;
-    std::unordered_map<std::string, std::optional<float>> fits_;
+    // A word's fit to the Roman letters last asked for, with the beams of
+    // every beginning of them.
+    struct Fit {
+        std::string roman;
+        std::vector<Beam> beams;
+        std::optional<float> best;
+    };
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::unordered_map<std::string, Fit, TextHash, std::equal_to<>> fits_;
 };
 
 }  // namespace zorel

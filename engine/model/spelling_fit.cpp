@@ -20,7 +20,11 @@ constexpr int kNoFit = 90;
 }  // namespace
 
 std::optional<int> SpellingFit::cost(std::string_view word) {
-    const std::optional<float> joint = decoder_.fit(roman_, word);
+    // A spelling the search already found needs no search of its own.
+    std::optional<float> joint;
+    for (const SpellingGuess& guess : guesses_)
+        if (guess.text == word) joint = guess.joint;
+    if (!joint) joint = decoder_.fit(roman_, word);
     if (!joint) return kNoFit;
     const float nats = std::max(0.0f, best_ - *joint);
     return std::min(kNoFit,

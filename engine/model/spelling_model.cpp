@@ -141,10 +141,20 @@ std::shared_ptr<const SpellingModel> SpellingModel::open_shared(const std::strin
 
 std::span<const SpellingModel::Unit> SpellingModel::units_for(std::string_view roman) const {
     if (roman.size() > 3) return {};
-    char key[4] = {0, 0, 0, 0};
-    if (!roman.empty()) std::memcpy(key, roman.data(), roman.size());  // an empty view may be null
-    auto less = [](const Unit& u, const char* k) { return std::memcmp(u.roman, k, 4) < 0; };
-    auto greater = [](const char* k, const Unit& u) { return std::memcmp(k, u.roman, 4) < 0; };
+    // The four zero-padded bytes read most significant first order as
+    // memcmp does, in one integer comparison.
+    auto ordered = [](const char* bytes) {
+        return (std::uint32_t{static_cast<unsigned char>(bytes[0])} << 24) |
+               (std::uint32_t{static_cast<unsigned char>(bytes[1])} << 16) |
+               (std::uint32_t{static_cast<unsigned char>(bytes[2])} << 8) |
+               std::uint32_t{static_cast<unsigned char>(bytes[3])};
+    };
+    char padded[4] = {0, 0, 0, 0};
+    if (!roman.empty())
+        std::memcpy(padded, roman.data(), roman.size());  // an empty view may be null
+    const std::uint32_t key = ordered(padded);
+    auto less = [&](const Unit& u, std::uint32_t k) { return ordered(u.roman) < k; };
+    auto greater = [&](std::uint32_t k, const Unit& u) { return k < ordered(u.roman); };
     const auto from = std::lower_bound(units_.begin(), units_.end(), key, less);
     const auto to = std::upper_bound(from, units_.end(), key, greater);
     return {from, to};
@@ -160,14 +170,31 @@ const format::Value* SpellingModel::Table::find(std::uint64_t key) const {
     return nullptr;
 }
 
+void SpellingModel::Table::prefetch(std::uint64_t key) const {
+    const std::uint64_t at = format::slot_hash(key) & (capacity - 1);
+    __builtin_prefetch(&keys[at]);
+    __builtin_prefetch(&values[at]);
+}
+
 template <typename Symbol>
 float SpellingModel::backoff_log_prob(const Table& table, unsigned bits,
                                       std::span<const Symbol> history, Symbol symbol) {
-    float backoff = 0;
-    for (std::size_t length = history.size() + 1; length-- > 0;) {
-        const auto context = history.subspan(history.size() - length);
+    // The tables are far larger than the caches: every lookup the back-off
+    // may need is requested at once, so their misses overlap instead of
+    // following one another.
+    constexpr std::size_t kMostKeys = 64 / 8 + 1;
+    std::uint64_t contexts[kMostKeys];
+    const std::size_t lengths = std::min(history.size() + 1, kMostKeys);
+    for (std::size_t length = 0; length < lengths; ++length) {
         std::uint64_t key = 0;
-        for (Symbol s : context) key = (key << bits) | s;
+        for (Symbol s : history.subspan(history.size() - length)) key = (key << bits) | s;
+        contexts[length] = key;
+        table.prefetch((key << bits) | symbol);
+        if (length > 0) table.prefetch(key);
+    }
+    float backoff = 0;
+    for (std::size_t length = lengths; length-- > 0;) {
+        const std::uint64_t key = contexts[length];
         if (const auto* value = table.find((key << bits) | symbol))
             return backoff + value->log_prob / format::kLogScale;
         if (length > 0)

@@ -54,6 +54,8 @@ private:
         const spelling_format::Value* values = nullptr;
         std::uint64_t capacity = 0;
         const spelling_format::Value* find(std::uint64_t key) const;
+        // Starts loading the key's first slot and its value into the cache.
+        void prefetch(std::uint64_t key) const;
     };
     // Backing-off lookup over symbols packed `bits` wide.
     template <typename Symbol>

@@ -191,9 +191,12 @@ void CandidateBuilder::order_casually(std::string_view word, const std::string& 
     std::string lowered(word);
     for (char& c : lowered)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    const std::string phonetic = fit_reference(lowered, parser_.convert(lowered));
+    const std::string plain = parser_.convert(lowered);
+    const std::string phonetic = fit_reference(lowered, plain);
+    const std::string shorter = reference_without_last(
+        lowered, plain, parser_.convert(std::string_view(lowered).substr(0, lowered.size() - 1)));
     const std::string conversion = preceding + pbuffer_ + trailing;
-    CasualInput input{preceding,  trailing, lowered, phonetic,
+    CasualInput input{preceding,  trailing, lowered, phonetic, shorter,
                       conversion, joined_,  learned, context};
     if (decoder == nullptr || lowered.size() > kModelLongest) {
         zorel::order_casually(ranked_, casual_extra(lowered, data), input);
@@ -201,11 +204,7 @@ void CandidateBuilder::order_casually(std::string_view word, const std::string& 
     }
     std::vector<CasualCandidate> extra = casual_extra(lowered, data);
     add_guesses(lowered, data, *decoder, extra);
-    float best = 0;
-    for (const SpellingGuess& guess : decoder->guesses(lowered))
-        best = &guess == &decoder->guesses(lowered).front() ? guess.joint
-                                                            : std::max(best, guess.joint);
-    SpellingFit fit(*decoder, lowered, best);
+    SpellingFit fit(*decoder, lowered, decoder->guesses(lowered));
     input.fit = &fit;
     zorel::order_casually(ranked_, std::move(extra), input);
 }

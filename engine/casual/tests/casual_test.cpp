@@ -106,14 +106,26 @@ TEST_F(CasualBuilder, KeepsTheTypedLettersAndJoinsSuffixesBeforeThePlainConversi
              {"korleo", "করলেও"},
              {"tarao", "তারাও"},
              {"ekhono", "এখনো"},
+             // Nor is any other last letter dropped for a commoner word
+             // (কথা, বাংলা, তো, পরীক্ষা).
+             {"kothay", "কোথায়"},
+             {"banglay", "বাংলায়"},
+             {"tor", "তোর"},
+             {"porikkhay", "পরীক্ষায়"},
+             // Nor a typed vowel inside the word (দেখবেন, নিয়েছিলাম).
+             {"dekhaben", "দেখাবেন"},
+             {"aniyechhilam", "আনিয়েছিলাম"},
          }) {
         const auto found = list(typed);
         ASSERT_FALSE(found.empty()) << typed;
         EXPECT_EQ(found.front(), wanted) << typed;
     }
     // After a consonant a final "o" is often the inherent vowel said aloud:
-    // the common word without it stays first.
+    // the common word without it stays first. A doubled letter or the "h"
+    // of a digraph is no letter of its own.
     EXPECT_EQ(list("choto").front(), "ছোট");
+    EXPECT_EQ(list("miss").front(), "মিস");
+    EXPECT_EQ(list("jinish").front(), "জিনিস");
 }
 
 TEST_F(CasualBuilder, ReachesChatShorteningsAndEnglishForms) {

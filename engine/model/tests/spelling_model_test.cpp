@@ -115,6 +115,11 @@ TEST(SpellingModel, RanksAndSpellsWordsPeopleMean) {
         {"alokchitrer", "আলোকচিত্রের"},  // listed word plus a suffix, spelled carefully
         {"ami", "আমি"},
         {"bangladesh", "বাংলাদেশ"},
+        // Typed letters are kept over a likelier shorter reading.
+        {"amio", "আমিও"},
+        {"kothay", "কোথায়"},
+        {"banglay", "বাংলায়"},
+        {"tor", "তোর"},
     };
     for (const auto& c : cases) {
         const auto list = typed(c.roman, true, kModel);
@@ -145,6 +150,13 @@ TEST(SpellingDecoder, KeyByKeyGivesWhatAFreshSearchGives) {
     }
     EXPECT_TRUE(typed_on.fit("ami", "আমি").has_value());
     EXPECT_FALSE(typed_on.fit("ami", "কলকাতা").has_value());
+    // A fit typed key by key, with a different word in between, is the
+    // fit of a fresh search.
+    const std::string roman = "prokolpoke", word = "প্রকল্পকে";
+    for (std::size_t end = 1; end <= roman.size(); ++end) typed_on.fit(roman.substr(0, end), word);
+    typed_on.fit("prokash", word);
+    EXPECT_EQ(typed_on.fit(roman, word), fresh.fit(roman, word));
+    EXPECT_TRUE(fresh.fit(roman, word).has_value());
 }
 
 TEST(WellFormedBengali, SignsFollowWhatTheyCanFollow) {
