@@ -151,7 +151,10 @@ int score_of(std::string_view word, const WordStanding& standing, const CasualIn
     // line) a quarter of the fit and three of the hand-set costs ranked
     // best of the shares tried (1:3, 1:1), and no set fell below casual
     // typing without the model.
-    int score = (traits.fit ? (*traits.fit + 3 * hand_set) / 4 : hand_set) +
+    // A table's word for exactly these letters (kmn: কেমন) is a chat
+    // shortening the model, which learned careful romanisation, cannot fit.
+    const bool fitted = traits.fit && !traits.vouched;
+    int score = (fitted ? (*traits.fit + 3 * hand_set) / 4 : hand_set) +
                 dropped_final_o(input.typed, word) - standing.level - standing.bonus;
     if (traits.vouched)
         score -= kVouched;
@@ -174,25 +177,27 @@ bool drops_last_letter(std::string_view word, const CasualInput& input) {
     return levenshtein_distance(word, input.shorter) < levenshtein_distance(word, input.phonetic);
 }
 
-bool is_vowel_or_sign(char32_t c) {
-    return (c >= U'\u0985' && c <= U'\u0994') || (c >= U'\u09BE' && c <= U'\u09CC');
+bool is_letter_or_sign(char32_t c) {
+    return (c >= U'\u0985' && c <= U'\u0994') || (c >= U'\u0995' && c <= U'\u09B9') ||
+           (c >= U'\u09BE' && c <= U'\u09CC') || (c >= U'\u09DC' && c <= U'\u09DF');
 }
 
-// A word the plain conversion gives with a typed vowel inside it left out
-// (dekhaben: দেখবেন of দেখাবেন; aniyechhilam: নিয়েছিলাম of আনিয়েছিলাম).
-bool drops_typed_vowel(std::string_view word, std::string_view plain) {
+// A word the plain conversion gives with a typed vowel or consonant left out
+// (dekhaben: দেখবেন of দেখাবেন; aniyechhilam: নিয়েছিলাম of আনিয়েছিলাম;
+// kmn: মন of ক্মন).
+bool drops_typed_letter(std::string_view word, std::string_view plain) {
     if (word.size() >= plain.size() || plain.starts_with(word)) return false;
     std::size_t at = 0;
-    bool vowel = false;
+    bool letter = false;
     for (std::size_t from = 0; from < plain.size();) {
         const std::size_t start = from;
         const char32_t c = utf8::decode_next(plain, from);
         if (at < word.size() && word.substr(at).starts_with(plain.substr(start, from - start)))
             at += from - start;
         else
-            vowel = vowel || is_vowel_or_sign(c);
+            letter = letter || is_letter_or_sign(c);
     }
-    return at == word.size() && vowel;
+    return at == word.size() && letter;
 }
 
 // No word that drops a typed letter stands before a listed word that keeps
@@ -207,7 +212,7 @@ void keep_typed_letters(std::vector<Entry>& words, const CasualInput& input, con
         input.conversion.substr(input.preceding.size(), input.conversion.size() - wrap);
     auto drops = [&](std::string_view word) {
         return (!input.shorter.empty() && drops_last_letter(word, input)) ||
-               drops_typed_vowel(word, plain);
+               drops_typed_letter(word, plain);
     };
     for (std::size_t i = 0; i < std::min(words.size(), kPage); ++i) {
         const std::string_view dropper = bare(words[i].rank.text());
