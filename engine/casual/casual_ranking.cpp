@@ -2,11 +2,13 @@
 #include "engine/casual/casual_ranking.h"
 
 #include "engine/base/levenshtein.h"
+#include "engine/base/string_map.h"
 #include "engine/base/utf8.h"
 #include "engine/casual/chat_words.h"
 #include "engine/casual/word_frequency.h"
 #include "engine/casual/word_pairs.h"
 #include "engine/search/fst.h"
+#include "engine/text/bengali.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,8 +153,9 @@ int score_of(std::string_view word, const WordStanding& standing, const CasualIn
     // line) a quarter of the fit and three of the hand-set costs ranked
     // best of the shares tried (1:3, 1:1), and no set fell below casual
     // typing without the model.
-    // A table's word for exactly these letters (kmn: কেমন) is a chat
-    // shortening the model, which learned careful romanisation, cannot fit.
+    // A word a table gives for exactly these letters (an English word in
+    // Bengali script, an autocorrection) follows habits the model, learned
+    // from careful romanisation, does not know: the hand-set costs alone.
     const bool fitted = traits.fit && !traits.vouched;
     int score = (fitted ? (*traits.fit + 3 * hand_set) / 4 : hand_set) +
                 dropped_final_o(input.typed, word) - standing.level - standing.bonus;
@@ -177,11 +180,6 @@ bool drops_last_letter(std::string_view word, const CasualInput& input) {
     return levenshtein_distance(word, input.shorter) < levenshtein_distance(word, input.phonetic);
 }
 
-bool is_letter_or_sign(char32_t c) {
-    return (c >= U'\u0985' && c <= U'\u0994') || (c >= U'\u0995' && c <= U'\u09B9') ||
-           (c >= U'\u09BE' && c <= U'\u09CC') || (c >= U'\u09DC' && c <= U'\u09DF');
-}
-
 // A word the plain conversion gives with a typed vowel or consonant left out
 // (dekhaben: দেখবেন of দেখাবেন; aniyechhilam: নিয়েছিলাম of আনিয়েছিলাম;
 // kmn: মন of ক্মন).
@@ -195,7 +193,7 @@ bool drops_typed_letter(std::string_view word, std::string_view plain) {
         if (at < word.size() && word.substr(at).starts_with(plain.substr(start, from - start)))
             at += from - start;
         else
-            letter = letter || is_letter_or_sign(c);
+            letter = letter || is_vowel(c) || is_pure_consonant(c);
     }
     return at == word.size() && letter;
 }
@@ -205,8 +203,9 @@ bool drops_typed_letter(std::string_view word, std::string_view plain) {
 // model's liking for a shorter reading, must not buy the dropped letter. A
 // word a table gives for exactly these letters (nah: না) drops nothing.
 // Only the first page is looked at.
-template <typename Entry, typename Bare>
-void keep_typed_letters(std::vector<Entry>& words, const CasualInput& input, const Bare& bare) {
+template <typename Entry, typename Bare, typename Distance>
+void keep_typed_letters(std::vector<Entry>& words, const CasualInput& input, const Bare& bare,
+                        const Distance& distance) {
     const std::size_t wrap = input.preceding.size() + input.trailing.size();
     const std::string_view plain =
         input.conversion.substr(input.preceding.size(), input.conversion.size() - wrap);
@@ -217,12 +216,10 @@ void keep_typed_letters(std::vector<Entry>& words, const CasualInput& input, con
     for (std::size_t i = 0; i < std::min(words.size(), kPage); ++i) {
         const std::string_view dropper = bare(words[i].rank.text());
         if (words[i].vouched || !drops(dropper)) continue;
-        const std::size_t off = levenshtein_distance(dropper, input.phonetic);
+        const std::size_t off = distance(dropper);
         for (std::size_t j = i + 1; j < words.size(); ++j) {
             const std::string_view keeper = bare(words[j].rank.text());
-            if (!words[j].listed || levenshtein_distance(keeper, input.phonetic) > off ||
-                drops(keeper))
-                continue;
+            if (!words[j].listed || distance(keeper) > off || drops(keeper)) continue;
             std::rotate(words.begin() + static_cast<std::ptrdiff_t>(i),
                         words.begin() + static_cast<std::ptrdiff_t>(j),
                         words.begin() + static_cast<std::ptrdiff_t>(j) + 1);
@@ -259,13 +256,7 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
         return full;
     };
 
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>{}(text);
-        }
-    };
-    std::unordered_map<std::string, WordStanding, TextHash, std::equal_to<>> standings;
+    std::unordered_map<std::string, WordStanding, StringHash, std::equal_to<>> standings;
     auto standing = [&](std::string_view text) -> const WordStanding& {
         if (auto found = standings.find(text); found != standings.end()) return found->second;
         return standings.emplace(std::string(text), standing_of(text, input)).first->second;
@@ -276,8 +267,25 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
 
     // The best fit there is: SpellingFit costs are 0 or more.
     const std::optional<int> bound = input.fit != nullptr ? std::optional<int>(0) : std::nullopt;
+    // A source's score waits for the fit unless there is none to ask for or
+    // a table vouches for the word (its score leaves the fit out).
+    auto waits_for_fit = [&](const CandidateTraits& traits) { return bound && !traits.vouched; };
 
     std::vector<Entry> words;
+    // A word's entry from its first source; `listed` adds to the word list's say.
+    auto add_word = [&](Rank rank, const CandidateTraits& traits, bool listed) {
+        const std::string_view text = bare(rank.text());
+        const WordStanding& known = standing(text);
+        const int score = score_of(text, known, input, traits);
+        words.push_back({std::move(rank),
+                         score,
+                         listed || known.word,
+                         traits.vouched,
+                         static_cast<std::uint8_t>(known.level),
+                         words.size(),
+                         !waits_for_fit(traits),
+                         {traits}});
+    };
     std::vector<Rank> emoji, trailing;
     std::optional<Rank> conversion;
     std::unordered_map<std::string_view, std::size_t> at;
@@ -289,11 +297,7 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
                 const bool joined =
                     std::find(input.joined.begin(), input.joined.end(), text) != input.joined.end();
                 const bool leading = rank.kind() == RankKind::Leading;
-                const CandidateTraits traits{0, leading, joined, false, bound};
-                const int score = score_with(text, traits);
-                const bool listed = leading || joined || standing(text).word;
-                words.push_back(
-                    {std::move(rank), score, listed, leading, 0, words.size(), !bound, {traits}});
+                add_word(std::move(rank), {0, leading, joined, false, bound}, leading || joined);
                 break;
             }
             case RankKind::Emoji: emoji.push_back(std::move(rank)); break;
@@ -307,16 +311,8 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
     }
     // A conversion the frequency table knows is a word like the others.
     if (conversion && standing(bare(conversion->text())).level > 0) {
-        const CandidateTraits traits{0, false, false, false, bound};
-        const int score = score_with(bare(conversion->text()), traits);
-        words.push_back({Rank::scored(std::move(conversion->text()), 0),
-                         score,
-                         true,
-                         false,
-                         0,
-                         words.size(),
-                         !bound,
-                         {traits}});
+        add_word(Rank::scored(std::move(conversion->text()), 0), {0, false, false, false, bound},
+                 true);
         conversion.reset();
     }
     words.reserve(words.size() + extra.size());
@@ -325,32 +321,22 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
     for (CasualCandidate& candidate : extra) {
         const CandidateTraits traits{candidate.cost, candidate.vouched, false, candidate.guessed,
                                      bound};
-        const int score = score_with(candidate.text, traits);
         std::string full = wrapped(candidate.text);
-        const bool listed = candidate.vouched || standing(candidate.text).word;
         if (auto found = at.find(full); found != at.end()) {
             Entry& kept = words[found->second];
-            kept.score = std::min(kept.score, score);
-            kept.listed = kept.listed || listed;
+            kept.score = std::min(kept.score, score_with(candidate.text, traits));
+            kept.listed = kept.listed || candidate.vouched || standing(candidate.text).word;
             kept.vouched = kept.vouched || candidate.vouched;
+            kept.exact = kept.exact && !waits_for_fit(traits);
             kept.sources.push_back(traits);
             continue;
         }
         if (conversion && full == conversion->text()) conversion.reset();
-        words.push_back({Rank::scored(std::move(full), 0),
-                         score,
-                         listed,
-                         candidate.vouched,
-                         0,
-                         words.size(),
-                         !bound,
-                         {traits}});
+        add_word(Rank::scored(std::move(full), 0), traits, candidate.vouched);
         // The view stays valid: `words` has room reserved for every extra.
         at.emplace(words.back().rank.text(), words.size() - 1);
     }
     // Equal scores: the more common word first.
-    for (Entry& entry : words)
-        entry.level = static_cast<std::uint8_t>(standing(bare(entry.rank.text())).level);
     auto before = [](const Entry& a, const Entry& b) {
         if (a.score != b.score) return a.score < b.score;
         return a.level != b.level ? a.level > b.level : a.order < b.order;
@@ -377,7 +363,8 @@ void order_casually(std::vector<Rank>& ranked, std::vector<CasualCandidate> extr
         ++placed;
     }
     std::sort(words.begin() + static_cast<std::ptrdiff_t>(placed), words.end(), before);
-    keep_typed_letters(words, input, bare);
+    keep_typed_letters(words, input, bare,
+                       [&](std::string_view text) { return standing(text).distance; });
 
     ranked.clear();
     auto take_words = [&](std::size_t from, std::size_t to) {

@@ -6,6 +6,7 @@
 // key costs the beams of one new position.
 #pragma once
 
+#include "engine/base/string_map.h"
 #include "engine/model/spelling_model.h"
 
 #include <array>
@@ -74,13 +75,7 @@ private:
         std::vector<Beam> beams;
         std::optional<float> best;
     };
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>{}(text);
-        }
-    };
-    std::unordered_map<std::string, Fit, TextHash, std::equal_to<>> fits_;
+    std::unordered_map<std::string, Fit, StringHash, std::equal_to<>> fits_;
 };
 
 }  // namespace zorel
