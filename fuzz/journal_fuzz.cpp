@@ -3,8 +3,9 @@
 // it). Loading reads it from its end back, catching up reads it from its
 // start on: both must keep within the limit, give each key they keep the
 // value of its newest complete line, and agree with a plain reading when
-// everything fits; a choice recorded then is found again, and the table
-// written loads whole.
+// everything fits (loading fills only 15/16 of the limit, to leave room for
+// what is recorded next); a choice recorded then is found again, and the
+// table written loads whole.
 #include "fuzz_support.h"
 
 #include "engine/userdata/journaled_table.h"
@@ -35,13 +36,15 @@ zorel::StringMap plain_reading(std::string_view journal) {
     return table;
 }
 
-void check(const zorel::StringMap& read, const zorel::StringMap& plain, std::uint64_t limit) {
+// `whole`: up to this cost, nothing may be left out.
+void check(const zorel::StringMap& read, const zorel::StringMap& plain, std::uint64_t limit,
+           std::uint64_t whole) {
     if (cost(read) > limit) __builtin_trap();
     for (const auto& [key, value] : read) {
         const auto found = plain.find(key);
         if (found == plain.end() || found->second != value) __builtin_trap();
     }
-    if (cost(plain) <= limit && read != plain) __builtin_trap();
+    if (cost(plain) <= whole && read != plain) __builtin_trap();
 }
 
 }  // namespace
@@ -63,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!table.compact()) __builtin_trap();
         // The journal was empty at loading: nothing had to be dropped yet,
         // but the compaction kept the table within the limit.
-        check(table.table(), plain, limit);
+        check(table.table(), plain, limit, limit);
     }
     std::filesystem::remove(path);
 
@@ -71,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeFile(path + ".journal", journal);
     zorel::JournaledTable table(path, 1 << 20, limit);
     table.load();
-    check(table.table(), plain, limit);
+    check(table.table(), plain, limit, limit / 16 * 15);
     if (!table.record("fuzz", "ফাজ") || !table.compact()) __builtin_trap();
     zorel::JournaledTable again(path, 1 << 20, limit);
     if (again.load() != zorel::LoadedTable::Status::Loaded) __builtin_trap();
