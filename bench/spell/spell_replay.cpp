@@ -12,7 +12,11 @@
 //   spell_replay [--dictionary FILE] [--index FILE] [--real FILE]
 //                [--misspellings N] [--hunspell-suggest N]
 //                [--hunspell-aff FILE] [--hunspell-dic FILE] [--seed N]
-//                [--min-characters N]
+//                [--min-characters N] [--slips-listed-in FILE]
+//
+// A usage slip that is a listed word is not counted; --slips-listed-in takes
+// "listed" from another word list (an older one), so that a slip the current
+// list has come to accept counts as accepted, not as left out.
 #include "app/spell/log.h"
 #include "app/spell/spell_server.h"
 #include "app/spell/spell_server_delegate.h"
@@ -49,6 +53,7 @@ struct Options {
     std::size_t misspellings = 2000;
     std::size_t hunspellSuggest = 300;
     std::size_t correct = 10000;
+    std::string slipsListedIn;
     std::size_t minCharacters = 3;
     unsigned long seed = 20261215;
 };
@@ -193,8 +198,8 @@ std::string makeSlip(const std::string& word, std::mt19937_64& random) {
 // the slips left out because the checker takes them for an inflected word
 // (a slip it fails to flag).
 std::vector<Misspelling> makeUsageSlips(const kolmira::KolmiraSpellServerDelegate& checker,
-                                        std::size_t count, std::mt19937_64& random,
-                                        std::size_t& accepted) {
+                                        const std::set<std::string>* listedIn, std::size_t count,
+                                        std::mt19937_64& random, std::size_t& accepted) {
     const auto& index = checker.index();
     std::vector<double> weights(index.wordCount());
     for (kolmira::WordId id = 0; id < index.wordCount(); ++id) weights[id] = index.frequency(id);
@@ -203,7 +208,7 @@ std::vector<Misspelling> makeUsageSlips(const kolmira::KolmiraSpellServerDelegat
     for (std::size_t tries = 0; result.size() < count && tries < count * 50; ++tries) {
         const std::string intended(index.text(static_cast<kolmira::WordId>(pick(random))));
         const std::string wrong = kolmira::toNfc(makeSlip(intended, random));
-        if (wrong.empty() || index.contains(wrong)) continue;
+        if (wrong.empty() || (listedIn ? listedIn->count(wrong) > 0 : index.contains(wrong))) continue;
         if (checker.isCorrect(wrong)) {
             ++accepted;
             if (std::getenv("SPELL_REPLAY_SHOW_MISSES"))
@@ -279,7 +284,11 @@ void printHunspellRecall(const char* name, Hunspell& hunspell, const std::vector
     std::size_t flagged = 0;
     std::vector<double> us;
     for (std::size_t i = 0; i < n; ++i) {
-        flagged += hunspell.spell(set[i].wrong) ? 0 : 1;
+        const bool accepted = hunspell.spell(set[i].wrong);
+        flagged += accepted ? 0 : 1;
+        if (accepted && std::getenv("SPELL_REPLAY_SHOW_MISSES"))
+            std::fprintf(stderr, "%s: hunspell accepts %s -> %s\n", name, set[i].wrong.c_str(),
+                         set[i].intended.c_str());
         const auto start = Clock::now();
         const auto guesses = hunspell.suggest(set[i].wrong);
         us.push_back(microseconds(Clock::now() - start));
@@ -333,6 +342,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
         else if (name == "--hunspell-suggest") options.hunspellSuggest = std::stoul(value);
         else if (name == "--seed") options.seed = std::stoul(value);
         else if (name == "--min-characters") options.minCharacters = std::stoul(value);
+        else if (name == "--slips-listed-in") options.slipsListedIn = value;
         else return false;
     }
     return argc % 2 == 1;
@@ -345,7 +355,7 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: spell_replay [--dictionary FILE] [--misspellings N] "
                              "[--hunspell-suggest N] [--hunspell-aff FILE] [--hunspell-dic FILE] [--seed N] "
-                             "[--min-characters N]\n");
+                             "[--min-characters N] [--slips-listed-in FILE]\n");
         return 2;
     }
     kolmira::setLogSink([](kolmira::LogLevel, std::string_view line) {
@@ -406,7 +416,17 @@ int main(int argc, char** argv) {
     while (correct.size() < options.correct) correct.emplace_back(index.text(pickWord(random)));
     const auto misspellings = makeMisspellings(*checker, options.misspellings, options.minCharacters, false, random);
     std::size_t usageSlipsAccepted = 0;
-    const auto usage = makeUsageSlips(*checker, options.misspellings, random, usageSlipsAccepted);
+    std::set<std::string> slipsListedIn;
+    if (!options.slipsListedIn.empty()) {
+        const auto list = kolmira::readWordListFile(options.slipsListedIn);
+        if (!list.loaded) {
+            std::fprintf(stderr, "spell_replay: %s: %s\n", options.slipsListedIn.c_str(), list.error.c_str());
+            return 1;
+        }
+        for (const auto& w : list.words) slipsListedIn.insert(kolmira::toNfc(w));
+    }
+    const auto usage = makeUsageSlips(*checker, slipsListedIn.empty() ? nullptr : &slipsListedIn,
+                                      options.misspellings, random, usageSlipsAccepted);
     const auto usedEdits = makeMisspellings(*checker, options.misspellings, options.minCharacters, true, random);
     std::size_t realLeftOut = 0;
     const auto real = readReal(options.real, *checker, realLeftOut);

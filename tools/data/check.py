@@ -100,15 +100,35 @@ def _():
         expect(meant in words, f"{meant} missing")
 
 
-@check("dictionary.json: object of string arrays holding exactly the word list")
+@check("dictionary.json: the word list, then clean Wikipedia words it lacks, no known slip")
 def _():
     d = load("dictionary.json")
-    expect(isinstance(d, dict) and d, "top level is a non-empty object")
+    expect(isinstance(d, dict) and list(d) == ["words", "wikipedia"], "members words, wikipedia")
     for name, value in d.items():
         expect(isinstance(value, list) and all(isinstance(s, str) for s in value),
                f"member {name} is an array of strings")
-    union = {s for value in d.values() for s in value}
-    expect(union == set(word_list()), "same words as words.txt")
+    expect(d["words"] == word_list(), "words: exactly words.txt")
+    extra = d["wikipedia"]
+    expect(extra == sorted(set(extra)) and len(extra) > 20_000, f"wikipedia: sorted, {len(extra)}")
+    expect(not set(extra) & set(word_list()), "wikipedia: no word of words.txt")
+    bad = [w for w in extra if bengali.why_unclean(w) or bengali.pre(w) != w or len(w) < 2]
+    expect(not bad, f"wikipedia: unclean words {bad[:5]}")
+    for w in ["উইজেট", "স্ক্রোল", "হেডার", "অ্যানিমেশন"]:
+        expect(bengali.pre(w) in extra, f"{w} missing")
+    for slip in ["পরিমান", "গ্রহন", "কারনে", "সম্পূর্ন", "পদ্ধতীতে", "উল্ল্যেখযোগ্য", "সংখা"]:
+        expect(bengali.pre(slip) not in extra, f"{slip} is listed")
+
+
+@check("dictionary.json: byte-identical to spell_words.py (with the Wikipedia text at hand)")
+def _():
+    import spell_words
+    source = os.path.join(ROOT, "..", "shared", "data-sources", "dakshina-bn", "wikipedia-valid.txt")
+    if not os.path.exists(source):
+        print("SKIPPED dictionary.json regeneration: the Wikipedia text is not at hand")
+        return
+    typing, extra, _, _, _ = spell_words.build(DATA, source)
+    expect(read("dictionary.json") == spell_words.text(typing, extra),
+           "differs from the generator's output")
 
 
 # ------------------------------------------------------------ search tables
@@ -277,10 +297,10 @@ def _():
     expect(read("suffix.json") == text, "differs from the generator's output")
 
 
-@check("compound_heads.txt: byte-identical to compound_heads.py over the word list")
+@check("compound_heads.txt: byte-identical to compound_heads.py over the spell word list")
 def _():
     import compound_heads
-    words = set(load("dictionary.json")["words"])
+    words = {w for member in load("dictionary.json").values() for w in member}
     endings = set(load("suffix.json").values())
     expect(read("compound_heads.txt") == compound_heads.text(compound_heads.build(words, endings)),
            "differs from the generator's output")

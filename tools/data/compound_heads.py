@@ -6,7 +6,7 @@ Bengali writes compounds as one word (লেখচিত্র, মুদ্র�
 and technical writing coins them freely, so no list holds them all. The
 spell checker accepts a word made of a listed word and one of these heads;
 this table says which listed words act as heads, learned from the list
-itself:
+itself (every member of dictionary.json, the Wikipedia words too):
 
 - a head is a listed word of three characters or more (code points) that
   does not start with a sign (a vowel sign, hasanta, nukta, chandrabindu,
@@ -60,7 +60,7 @@ def main():
     parser.add_argument("--data", default=os.path.join(here, "..", "..", "data"))
     args = parser.parse_args()
     with open(os.path.join(args.data, "dictionary.json"), encoding="utf-8") as f:
-        words = set(json.load(f)["words"])
+        words = {w for member in json.load(f).values() for w in member}
     with open(os.path.join(args.data, "suffix.json"), encoding="utf-8") as f:
         endings = set(json.load(f).values())
     with open(os.path.join(args.data, "compound_heads.txt"), "w", encoding="utf-8",

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Builds the clean Bengali word list (data/words.txt) and the spell word list
-(data/dictionary.json) from Debian packages.
+"""Builds the clean Bengali word list (data/words.txt) from Debian packages;
+spell_words.py makes the spell checker's list (data/dictionary.json) from it.
 
 Sources, in union order:
   1. aspell-bn     bn.cwl.gz (GPL-2+), expanded with prezip-bin; its encoding is
@@ -302,11 +302,6 @@ def main():
         report["hunspell_check"] = check_hunspell(args.check_hunspell)
     with open(os.path.join(args.out, "words.txt"), "w", encoding="utf-8", newline="\n") as f:
         f.writelines(w + "\n" for w in words)
-    with open(os.path.join(args.out, "dictionary.json"), "w", encoding="utf-8",
-              newline="\n") as f:
-        f.write('{"words": [\n')
-        f.write(",\n".join(json.dumps(w, ensure_ascii=False) for w in words))
-        f.write("\n]}\n")
     if args.stats:
         with open(args.stats, "w", encoding="utf-8") as f:
             json.dump(report, f, ensure_ascii=False, indent=1)
