@@ -153,10 +153,10 @@ void forEachSlipSource(std::string_view nfcTyped,
     });
 }
 
-std::string slipSkeleton(std::string_view nfcWord) {
+std::uint64_t slipSkeleton(std::string_view nfcWord) {
     thread_local std::vector<char32_t> w;
     decode(nfcWord, w);
-    std::string out;
+    std::uint64_t hash = 14695981039346656037u;  // FNV-1a
     for (const char32_t c : w) {
         if (isVowelSign(c) || c == hasanta || c == yaPhala || c == chandrabindu) continue;
         char32_t kept = c;
@@ -175,9 +175,9 @@ std::string slipSkeleton(std::string_view nfcWord) {
             case U'ৎ': kept = U'ত'; break;
             default: break;
         }
-        appendUtf8(kept, out);
+        hash = (hash ^ kept) * 1099511628211u;
     }
-    return out;
+    return hash;
 }
 
 double slipDistance(std::string_view nfcTyped, std::string_view nfcMeant) {

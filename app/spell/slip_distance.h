@@ -5,6 +5,7 @@
 // ya-phala or chandrabindu, a vowel sign left out.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,11 +23,12 @@ double slipDistance(std::string_view nfcTyped, std::string_view nfcMeant);
 // directly besides the deletion index.
 void forEachSlipSource(std::string_view nfcTyped, const std::function<void(const std::string&)>& visit);
 
-// The word with all that one common slip changes taken out (vowel signs,
-// hasanta, ya-phala, chandrabindu) and each group of confused letters
+// A hash of the word with all that one common slip changes taken out (vowel
+// signs, hasanta, ya-phala, chandrabindu) and each group of confused letters
 // written as one: a word and every source forEachSlipSource gives share it,
 // so a word whose skeleton no word of a set has is no slip of any of them.
-std::string slipSkeleton(std::string_view nfcWord);
+// A number, not a string, so that a whole list's skeletons are cheap to note.
+std::uint64_t slipSkeleton(std::string_view nfcWord);
 
 // Whether `found` is true of any of those words; stops at the first.
 bool anySlipSource(std::string_view nfcTyped, const std::function<bool(const std::string&)>& found);

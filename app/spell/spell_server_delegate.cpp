@@ -85,7 +85,7 @@ const WordForms& KolmiraSpellServerDelegate::forms() const {
                 logError(std::string("Kolmira SpellServer: ") + e.what() + "; listed words only");
             }
         }
-        forms_.learnEverydayWords(index_);
+        forms_.learnSkeletons(index_);
     });
     return forms_;
 }

@@ -57,7 +57,49 @@ icu::BreakIterator& graphemeIterator() {
 
 }  // namespace
 
+namespace {
+
+// True when `utf8` is ASCII, Bengali letters and signs, ZWNJ and ZWJ in an
+// order normalisation leaves alone; false when unsure (ICU then decides).
+// ড় ঢ় য় are written with a nukta in NFC, ে + া and ে + ৗ compose, and the
+// nukta, hasanta and sandhi mark must stand in combining-class order.
+bool plainBengaliNfc(std::string_view utf8) {
+    const auto combiningClass = [](char32_t c) {
+        return c == 0x09BC ? 7 : c == 0x09CD ? 9 : c == 0x09FE ? 230 : 0;
+    };
+    char32_t previous = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            previous = lead;
+            ++i;
+            continue;
+        }
+        if (i + 3 > utf8.size()) return false;
+        const auto second = static_cast<unsigned char>(utf8[i + 1]);
+        const auto third = static_cast<unsigned char>(utf8[i + 2]);
+        if ((third & 0xC0) != 0x80) return false;
+        char32_t c = 0;
+        if (lead == 0xE0 && (second == 0xA6 || second == 0xA7))
+            c = 0x0980 + ((second - 0xA6) << 6) + (third & 0x3F);
+        else if (lead == 0xE2 && second == 0x80 && (third == 0x8C || third == 0x8D))
+            c = 0x2000 + (third & 0x3F);
+        else
+            return false;
+        if (c == 0x09DC || c == 0x09DD || c == 0x09DF) return false;
+        if ((c == 0x09BE || c == 0x09D7) && previous == 0x09C7) return false;
+        const int ccc = combiningClass(c);
+        if (ccc != 0 && combiningClass(previous) > ccc) return false;
+        previous = c;
+        i += 3;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool isNfc(std::string_view utf8) {
+    if (plainBengaliNfc(utf8)) return true;
     if (!isWellFormedUtf8(utf8)) return false;
     UErrorCode status = U_ZERO_ERROR;
     const bool normal = nfc().isNormalizedUTF8(
@@ -66,6 +108,7 @@ bool isNfc(std::string_view utf8) {
 }
 
 std::string toNfc(std::string_view utf8) {
+    if (plainBengaliNfc(utf8)) return std::string(utf8);
     UErrorCode status = U_ZERO_ERROR;
     if (isWellFormedUtf8(utf8)) {
         if (nfc().isNormalizedUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())),
@@ -81,8 +124,8 @@ std::string toNfc(std::string_view utf8) {
         if (U_SUCCESS(status)) return out;
     }
     // Ill-formed input: go through UTF-16, which substitutes U+FFFD.
-    icu::UnicodeString text =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     status = U_ZERO_ERROR;
     icu::UnicodeString normal = nfc().normalize(text, status);
     std::string out;
@@ -105,8 +148,8 @@ std::string toUtf8(std::u16string_view utf16) {
 }
 
 std::u16string toUtf16(std::string_view utf8) {
-    icu::UnicodeString text =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     return std::u16string(reinterpret_cast<const char16_t*>(text.getBuffer()),
                           static_cast<std::size_t>(text.length()));
 }
@@ -160,8 +203,8 @@ void splitGraphemes(std::string_view utf8, std::vector<std::string_view>& out) {
     }
     int32_t start = it.first();
     for (int32_t end = it.next(); end != icu::BreakIterator::DONE; start = end, end = it.next()) {
-        out.push_back(utf8.substr(static_cast<std::size_t>(start),
-                                  static_cast<std::size_t>(end - start)));
+        out.push_back(
+            utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
     }
     utext_close(&text);
 }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <stdexcept>
@@ -142,12 +143,21 @@ WordForms::WordForms(const std::vector<std::string>& endings,
     }
 }
 
-void WordForms::learnEverydayWords(const SpellIndex& index) {
+void WordForms::learnSkeletons(const SpellIndex& index) {
     everydaySkeletons_.clear();
-    if (empty() || !index.hasFrequencies()) return;
-    for (WordId id = 0; id < index.wordCount(); ++id)
-        if (index.frequency(id) >= everydayUses)
-            everydaySkeletons_.insert(slipSkeleton(index.text(id)));
+    listedSkeletons_.clear();
+    if (empty()) return;
+    listedSkeletons_.reserve(index.wordCount());
+    for (WordId id = 0; id < index.wordCount(); ++id) {
+        const std::uint64_t skeleton = slipSkeleton(index.text(id));
+        listedSkeletons_.push_back(skeleton);
+        if (index.hasFrequencies() && index.frequency(id) >= everydayUses)
+            everydaySkeletons_.push_back(skeleton);
+    }
+    for (auto* skeletons : {&everydaySkeletons_, &listedSkeletons_}) {
+        std::sort(skeletons->begin(), skeletons->end());
+        skeletons->erase(std::unique(skeletons->begin(), skeletons->end()), skeletons->end());
+    }
 }
 
 bool WordForms::accepts(std::string_view nfcWord, const SpellIndex& index) const {
@@ -229,7 +239,9 @@ bool WordForms::isCompound(std::string_view stem, std::string_view nfcWord,
 bool WordForms::slipOfACommonerWord(std::string_view nfcWord, const SpellIndex& index,
                                     std::uint32_t stemUses) const {
     constexpr std::uint32_t commonerBy = 20;
-    if (!index.hasFrequencies() || !everydaySkeletons_.contains(slipSkeleton(nfcWord)))
+    if (!index.hasFrequencies() ||
+        !std::binary_search(everydaySkeletons_.begin(), everydaySkeletons_.end(),
+                            slipSkeleton(nfcWord)))
         return false;
     return anySlipSource(nfcWord, [&](const std::string& meant) {
         const WordId id = index.find(meant);
@@ -242,11 +254,11 @@ bool WordForms::slipOfACommonerWord(std::string_view nfcWord, const SpellIndex& 
 // A compound is no licence for a slip: with one common slip undone, the
 // word is a listed one (মুদ্রনযন্ত্র would be read as মুদ্রণযন্ত্র's slip had
 // that been listed).
-bool WordForms::slipOfAListedWord(std::string_view nfcWord, const SpellIndex& index) {
-    bool listed = false;
-    forEachSlipSource(nfcWord,
-                      [&](const std::string& meant) { listed = listed || index.contains(meant); });
-    return listed;
+bool WordForms::slipOfAListedWord(std::string_view nfcWord, const SpellIndex& index) const {
+    if (!std::binary_search(listedSkeletons_.begin(), listedSkeletons_.end(),
+                            slipSkeleton(nfcWord)))
+        return false;
+    return anySlipSource(nfcWord, [&](const std::string& meant) { return index.contains(meant); });
 }
 
 std::vector<std::string> readSuffixTable(const std::string& path) {

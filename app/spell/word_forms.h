@@ -47,10 +47,10 @@ public:
     bool empty() const { return endingCount_ == 0; }
     std::size_t endingCount() const { return endingCount_; }
 
-    // Notes the skeletons (slipSkeleton) of the words of `index` in everyday
-    // use, which tell quickly that a word is no slip of one; call once the
-    // index is final.
-    void learnEverydayWords(const SpellIndex& index);
+    // Notes the skeletons (slipSkeleton) of the words of `index`, all of them
+    // and those in everyday use, which tell quickly that a word is no slip of
+    // one; call once the index is final.
+    void learnSkeletons(const SpellIndex& index);
 
     // True when the NFC word, though not listed in `index`, is spelled
     // right by its parts; always false without endings.
@@ -64,7 +64,7 @@ private:
     bool acceptsInflected(std::string_view nfcWord, const SpellIndex& index) const;
     // Whether `stem` (all of `nfcWord` or it without its ending) is a compound.
     bool isCompound(std::string_view stem, std::string_view nfcWord, const SpellIndex& index) const;
-    static bool slipOfAListedWord(std::string_view nfcWord, const SpellIndex& index);
+    bool slipOfAListedWord(std::string_view nfcWord, const SpellIndex& index) const;
     bool slipOfACommonerWord(std::string_view nfcWord, const SpellIndex& index,
                              std::uint32_t stemUses) const;
 
@@ -79,7 +79,11 @@ private:
     Tails heads_;
     std::size_t endingCount_ = 0;
     Strings numberEndings_;
-    Strings everydaySkeletons_;
+    // The skeletons of the listed words in everyday use and of all listed
+    // words, sorted: most words share none, and then no slip source of
+    // theirs needs looking up.
+    std::vector<std::uint64_t> everydaySkeletons_;
+    std::vector<std::uint64_t> listedSkeletons_;
 };
 
 // The endings of the typing engine's suffix table (a JSON object of Roman

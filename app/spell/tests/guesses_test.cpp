@@ -76,7 +76,7 @@ TEST(BoundedDistanceTest, TableOfPairs) {
 TEST(SlipSkeletonTest, SharedByEverySlipSourceOnly) {
     for (const char* word :
          {"পরীক্ষা", "ব্যক্তিগত", "দারুণ", "জায়গা", "চাঁদ", "বাড়ির", "উৎসব", "ঈদের"}) {
-        const std::string skeleton = slipSkeleton(word);
+        const std::uint64_t skeleton = slipSkeleton(word);
         std::size_t sources = 0;
         forEachSlipSource(word, [&](const std::string& source) {
             ++sources;

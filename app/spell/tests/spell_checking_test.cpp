@@ -5,6 +5,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <unicode/normalizer2.h>
 
 namespace kolmira {
 namespace {
@@ -47,6 +48,45 @@ TEST_F(SpellCheckingTest, WhichWordsAreMisspelled) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(checker->isCorrect(c.word), c.correct) << c.word;
+    }
+}
+
+// The checker's quick path for Bengali text must agree with ICU on the
+// forms normalisation changes.
+TEST(NormalFormTest, QuickPathAgreesWithIcu) {
+    const char* const texts[] = {
+        "আমি বাংলায় গান গাই",   // plain, য় as য + nukta
+        "\u09af\u09bc",         // য় as NFC writes it
+        "\u09df",               // য় precomposed
+        "\u09a1\u09bc",         // ড় as NFC writes it
+        "\u09dc",               // ড় precomposed
+        "\u09dd",               // ঢ় precomposed
+        "\u09cb",               // ো
+        "\u09c7\u09be",         // its two halves
+        "\u09c7\u09d7",         // ৌ in two halves
+        "ক\u09bc\u09cd",        // nukta before a hasanta
+        "ক\u09cd\u09bc",        // nukta after a hasanta
+        "ক\u09cd\u200cষ",       // ZWNJ
+        "র\u200d\u09cd\u09af",  // ZWJ
+        "abc",                  // no Bengali
+        "গান\u0301",            // another script's combining mark
+        "\xe0\xa6",             // cut short
+        "\xe0\xa6\x95\xff",     // a stray byte
+        "",
+    };
+    for (const char* text : texts) {
+        const std::string_view t(text);
+        const bool wellFormed = toUtf8(toUtf16(t)) == t;
+        UErrorCode status = U_ZERO_ERROR;
+        std::string normal;
+        icu::Normalizer2::getNFCInstance(status)
+            ->normalize(icu::UnicodeString::fromUTF8(t), status)
+            .toUTF8String(normal);
+        ASSERT_TRUE(U_SUCCESS(status));
+        EXPECT_EQ(isNfc(t), wellFormed && normal == t) << text;
+        if (wellFormed) {
+            EXPECT_EQ(toNfc(t), normal) << text;
+        }
     }
 }
 
