@@ -22,11 +22,13 @@ Wikipedia writers make the slips the word list was cleaned of (পরিমা�
     the ণ spelling is listed and used at least as often; or
   - one common slip (words.slip_sources: a confused letter, a hasanta,
     ya-phala or chandrabindu, a vowel sign inside the word) turns it into a
-    listed word used at least as often as the word list asks (20 times, 100
-    for a vowel sign) and at least SLIP_RATIO times as often as the word itself.
+    listed word used at least SLIP_MIN_NEAR times and at least SLIP_RATIO
+    times as often as the word itself.
 "Used" counts the subtitles (data/frequency.tsv) and the Wikipedia text
-together, so formal words count too. The ratio is lower than the word list's
-(50): these words come from running text that no editor checked.
+together, so formal words count too. The rule is stricter than the word
+list's (ratio 50, a vowel-sign slip only of a word used 100 times): these
+words come from running text that no editor checked, and a real word lost
+here is only flagged, while a slip kept would pass unflagged.
 The left-out words, each with its near word, go to --slips when asked.
 Usage: spell_words.py [--data DIR] [--wikipedia FILE] [--stats FILE] [--slips FILE]
 """
@@ -45,6 +47,7 @@ import bengali  # noqa: E402
 import words as word_list  # noqa: E402
 
 SLIP_RATIO = 5
+SLIP_MIN_NEAR = 20  # for every kind of slip: a vowel sign too
 DEFAULT_WIKIPEDIA = os.path.join(HERE, "..", "..", "..", "shared", "data-sources", "dakshina-bn",
                                  "wikipedia-valid.txt")
 LEXICONS = ["dakshina/lexicon-train.tsv", "dakshina/lexicon-dev.tsv"]
@@ -95,9 +98,9 @@ def near_word(word, listed, used):
         if near in listed and used(near) >= own:
             return near
     best = None
-    for near, least in set(word_list.slip_sources(word)):
+    for near, _ in set(word_list.slip_sources(word)):
         count = used(near)
-        if (near != word and near in listed and count >= max(least, SLIP_RATIO * own)
+        if (near != word and near in listed and count >= max(SLIP_MIN_NEAR, SLIP_RATIO * own)
                 and (best is None or (-count, near) < (-used(best), best))):
             best = near
     return best
