@@ -30,6 +30,12 @@ left out or put in) as ph: fields, which hunspell tries before anything
 else; a slip two such words share goes to the commoner one, and slips that
 are listed words are left out.
 
+A slip of an everyday word can read as a rare stem and an ending (মণে, মণ
+with ে, for মনে; আমকে, আম with কে, for আমাকে), which hunspell would accept.
+As in the checker, such a slip is a forbidden word (FORBIDDENWORD) when the
+word it is a slip of is used at least FORBID_MIN_USES times and
+FORBID_COMMONER_BY times as often as the stem.
+
 Usage: make_hunspell_dictionary.py WORDS.json LOANWORDS.tsv SUFFIXES.json HEADS.txt FREQUENCY.tsv OUT_PREFIX
 """
 
@@ -50,6 +56,7 @@ CONFUSED = ["িী", "ুূ", "শষস", "নণ", "জয", "র\u09dc", "�
 MIN_COMPOUND_PART = 3  # characters
 MODIFIER_FLAG = "B"
 HEAD_FLAG = "E"
+FORBIDDEN_FLAG = "X"
 # Consonants a ya-phala is most often left off.
 YA_PHALA = "কখগচজতথদধনপবভমলশষসহ"
 
@@ -120,7 +127,7 @@ def affix_file(words, endings):
     lines += ["", f"MAP {len(maps)}"] + [f"MAP {m}" for m in maps]
     lines += ["", f"COMPOUNDMIN {MIN_COMPOUND_PART}", "COMPOUNDWORDMAX 2",
               f"COMPOUNDBEGIN {MODIFIER_FLAG}", f"COMPOUNDEND {HEAD_FLAG}", "CHECKCOMPOUNDREP",
-              "MAXCPDSUGS 0"]
+              "MAXCPDSUGS 0", f"FORBIDDENWORD {FORBIDDEN_FLAG}"]
     lines += ["", f"SFX A Y {len(endings)}"]
     lines += [f"SFX A 0 {e} {condition(e)}" for e in endings]
     return "\n".join(lines) + "\n"
@@ -171,6 +178,31 @@ def everyday_slips(words, frequency):
     return slips
 
 
+FORBID_MIN_USES = 50
+FORBID_COMMONER_BY = 20
+
+
+def forbidden_slips(words, endings, frequency):
+    """Slips of everyday words that read as a far rarer listed stem and an
+    ending, sorted."""
+    listed = set(words)
+    endings = set(endings)
+    forbidden = set()
+    for word, count in frequency.items():
+        if count < FORBID_MIN_USES or word not in listed:
+            continue
+        for slip in slips_of(word):
+            if slip in listed or slip in forbidden:
+                continue
+            for cut in range(2, len(slip)):
+                stem = slip[:cut]
+                if (slip[cut:] in endings and stem in listed
+                        and frequency.get(stem, 0) * FORBID_COMMONER_BY < count):
+                    forbidden.add(slip)
+                    break
+    return sorted(forbidden)
+
+
 def flags(word, heads):
     """A stem of one letter takes no ending; a word of three letters or more
     not ending in a hasanta may start a compound."""
@@ -184,10 +216,11 @@ def flags(word, heads):
     return "/" + out if out else ""
 
 
-def dic_file(words, heads, slips):
-    lines = [str(len(words))]
+def dic_file(words, heads, slips, forbidden):
+    lines = [str(len(words) + len(forbidden))]
     lines += [w + flags(w, heads) + "".join(" ph:" + s for s in sorted(slips.get(w, [])))
               for w in words]
+    lines += [w + "/" + FORBIDDEN_FLAG for w in forbidden]
     return "\n".join(lines) + "\n"
 
 
@@ -205,9 +238,11 @@ def main():
     endings = read_endings(suffixes_json)
     with open(out + ".aff", "w", encoding="utf-8", newline="\n") as f:
         f.write(affix_file(words, endings))
+    frequency = read_frequency(frequency_tsv)
+    forbidden = forbidden_slips(words, endings, frequency)
     with open(out + ".dic", "w", encoding="utf-8", newline="\n") as f:
-        f.write(dic_file(words, heads, everyday_slips(words, read_frequency(frequency_tsv))))
-    print(f"{out}.dic: {len(words)} words, {len(endings)} endings")
+        f.write(dic_file(words, heads, everyday_slips(words, frequency), forbidden))
+    print(f"{out}.dic: {len(words)} words, {len(endings)} endings, {len(forbidden)} slips forbidden")
 
 
 if __name__ == "__main__":
