@@ -98,16 +98,24 @@ int dropped_final_o(std::string_view typed, std::string_view word) {
     return is_vowel_letter(typed[typed.size() - 2]) ? kDroppedAfterVowel : kDroppedAfterConsonant;
 }
 
+PrecedingWords::PrecedingWords(std::string_view last, std::string_view before,
+                               const LearnedWords* pairs)
+    : last(last),
+      before(before),
+      pairs(pairs),
+      last_head(WordPairs::builtin().head(last)),
+      before_head(WordPairs::builtin().head(before)) {}
+
 int context_bonus(std::string_view word, const PrecedingWords& context) {
     if (context.last.empty()) return 0;
     const WordPairs& pairs = WordPairs::builtin();
-    int bonus = pairs.affinity(context.last, word);
+    int bonus = pairs.affinity(context.last_head, word);
     // A word the text never had before another: the one before it, weaker.
-    if (bonus == 0 && !context.before.empty()) bonus = pairs.affinity(context.before, word) / 2;
+    if (bonus == 0 && context.before_head.heads_any())
+        bonus = pairs.affinity(context.before_head, word) / 2;
     if (context.pairs != nullptr) {
-        std::string key;
-        key.reserve(context.last.size() + word.size() + 1);
-        key.append(context.last).append(" ").append(word);
+        thread_local std::string key;
+        key.assign(context.last).append(" ").append(word);
         const std::uint32_t times = context.pairs->count(key);
         if (times == 1)
             bonus += kPairOnce;
