@@ -157,15 +157,16 @@ int score_of(std::string_view word, const WordStanding& standing, const CasualIn
     const int hand_set = kPerEdit * static_cast<int>(std::min<std::size_t>(standing.distance, 20)) +
                          kPerChatStep * traits.cost;
     // The learned fit knows careful romanisation, the hand-set costs know
-    // chat spellings: on the development sets (chat, Dakshina dev every 8th
-    // line) a quarter of the fit and three of the hand-set costs ranked
-    // best of the shares tried (1:3, 1:1), and no set fell below casual
-    // typing without the model.
+    // chat spellings: on the development sets (chat, Dakshina dev every 4th
+    // line, rare words) a third of the fit and two thirds of the hand-set
+    // costs ranked best of the shares tried (1:3, 1:2, 1:1; with 1:1 chat
+    // fell below casual typing without the model), once words typed with
+    // no vowel were left to the hand-set costs.
     // A word a table gives for exactly these letters (an English word in
     // Bengali script, an autocorrection) follows habits the model, learned
     // from careful romanisation, does not know: the hand-set costs alone.
     const bool fitted = traits.fit && !traits.vouched;
-    int score = (fitted ? (*traits.fit + 3 * hand_set) / 4 : hand_set) +
+    int score = (fitted ? (*traits.fit + 2 * hand_set) / 3 : hand_set) +
                 dropped_final_o(input.typed, word) - standing.level - standing.bonus;
     if (traits.vouched)
         score -= kVouched;
