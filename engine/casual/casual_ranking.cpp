@@ -90,8 +90,8 @@ std::string reference_without_last(std::string_view typed, std::string_view plai
     // A final "a" after a consonant is the inherent vowel in half the
     // romanisations of the Dakshina training lexicon (8,957 against 9,243);
     // a final "ey" of a longer word is ে in 2,929 of its 3,029 (amudey:
-    // আমুদে) and never য়. In a word of three letters the counts are few and
-    // chat writes the verbs so (dey: দেয়).
+    // আমুদে) and never য়. In a word of three letters the counts are few and
+    // chat writes the verbs so (dey: দেয়).
     if (last == before || ((last == 'o' || last == 'a') && !is_vowel_letter(before)) ||
         (last == 'y' && before == 'e' && typed.size() > 3))
         return {};
