@@ -208,7 +208,8 @@ std::vector<Misspelling> makeUsageSlips(const kolmira::KolmiraSpellServerDelegat
     for (std::size_t tries = 0; result.size() < count && tries < count * 50; ++tries) {
         const std::string intended(index.text(static_cast<kolmira::WordId>(pick(random))));
         const std::string wrong = kolmira::toNfc(makeSlip(intended, random));
-        if (wrong.empty() || (listedIn ? listedIn->count(wrong) > 0 : index.contains(wrong))) continue;
+        if (wrong.empty() || (listedIn ? listedIn->count(wrong) > 0 : index.contains(wrong)))
+            continue;
         if (checker.isCorrect(wrong)) {
             ++accepted;
             if (std::getenv("SPELL_REPLAY_SHOW_MISSES"))
@@ -342,7 +343,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
         else if (name == "--hunspell-suggest") options.hunspellSuggest = std::stoul(value);
         else if (name == "--seed") options.seed = std::stoul(value);
         else if (name == "--min-characters") options.minCharacters = std::stoul(value);
-        else if (name == "--slips-listed-in") options.slipsListedIn = value;
+        else if (name == "--slips-listed-in")
+            options.slipsListedIn = value;
         else return false;
     }
     return argc % 2 == 1;
@@ -353,9 +355,11 @@ bool parseOptions(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: spell_replay [--dictionary FILE] [--misspellings N] "
-                             "[--hunspell-suggest N] [--hunspell-aff FILE] [--hunspell-dic FILE] [--seed N] "
-                             "[--min-characters N] [--slips-listed-in FILE]\n");
+        std::fprintf(
+            stderr,
+            "usage: spell_replay [--dictionary FILE] [--misspellings N] "
+            "[--hunspell-suggest N] [--hunspell-aff FILE] [--hunspell-dic FILE] [--seed N] "
+            "[--min-characters N] [--slips-listed-in FILE]\n");
         return 2;
     }
     kolmira::setLogSink([](kolmira::LogLevel, std::string_view line) {
@@ -420,7 +424,8 @@ int main(int argc, char** argv) {
     if (!options.slipsListedIn.empty()) {
         const auto list = kolmira::readWordListFile(options.slipsListedIn);
         if (!list.loaded) {
-            std::fprintf(stderr, "spell_replay: %s: %s\n", options.slipsListedIn.c_str(), list.error.c_str());
+            std::fprintf(stderr, "spell_replay: %s: %s\n", options.slipsListedIn.c_str(),
+                         list.error.c_str());
             return 1;
         }
         for (const auto& w : list.words) slipsListedIn.insert(kolmira::toNfc(w));
