@@ -55,10 +55,6 @@ icu::BreakIterator& graphemeIterator() {
     return *iterator;
 }
 
-}  // namespace
-
-namespace {
-
 // True when `utf8` is ASCII, Bengali letters and signs, ZWNJ and ZWJ in an
 // order normalisation leaves alone; false when unsure (ICU then decides).
 // ড় ঢ় য় are written with a nukta in NFC, ে + া and ে + ৗ compose, and the
@@ -124,8 +120,8 @@ std::string toNfc(std::string_view utf8) {
         if (U_SUCCESS(status)) return out;
     }
     // Ill-formed input: go through UTF-16, which substitutes U+FFFD.
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    icu::UnicodeString text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     status = U_ZERO_ERROR;
     icu::UnicodeString normal = nfc().normalize(text, status);
     std::string out;
@@ -148,8 +144,8 @@ std::string toUtf8(std::u16string_view utf16) {
 }
 
 std::u16string toUtf16(std::string_view utf8) {
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    icu::UnicodeString text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     return std::u16string(reinterpret_cast<const char16_t*>(text.getBuffer()),
                           static_cast<std::size_t>(text.length()));
 }
@@ -203,8 +199,8 @@ void splitGraphemes(std::string_view utf8, std::vector<std::string_view>& out) {
     }
     int32_t start = it.first();
     for (int32_t end = it.next(); end != icu::BreakIterator::DONE; start = end, end = it.next()) {
-        out.push_back(
-            utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+        out.push_back(utf8.substr(static_cast<std::size_t>(start),
+                                  static_cast<std::size_t>(end - start)));
     }
     utext_close(&text);
 }
