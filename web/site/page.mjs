@@ -4,7 +4,7 @@
 // caret, the settings in a small panel, and the user's choices kept in the
 // browser.
 import { loadKolmira, UserFileStore, DEFAULT_SETTINGS, MODIFIER_KEYS } from './kolmira/kolmira.mjs';
-import { caretRect, renderBackdrop } from './text_layout.mjs';
+import { caretRect, keepCaretInView, renderBackdrop } from './text_layout.mjs';
 import { PendingText } from './pending_text.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -71,13 +71,7 @@ function keepUserFiles() {
 // Replaces the preedit (or the selection, when there is none) by `commit`
 // followed by the session's new preedit.
 function applyToText(commit) {
-  if (preeditStart < 0) text.flush();
-  let start = editor.selectionStart;
-  let end = editor.selectionEnd;
-  if (preeditStart >= 0) {
-    start = preeditStart;
-    end = preeditStart + preeditLength;
-  }
+  const [start, end] = preeditStart >= 0 ? [preeditStart, preeditStart + preeditLength] : text.selection;
   const preedit = session.composing ? session.preedit : '';
   if (commit === '' && preedit === '' && preeditStart < 0) return;
   // Only the changed range is replaced: a long text is not written anew per key.
@@ -104,6 +98,7 @@ function layoutSoon() {
 function layoutNow() {
   text.flush();
   renderBackdrop(backdrop, editor, preeditStart, preeditLength, shownMarks());
+  keepCaretInView(backdrop, editor);
   if (listbox.hidden) return;
   const caret = caretRect(backdrop);
   listbox.style.left = `${Math.max(0, Math.min(caret.left, editor.clientWidth - listbox.offsetWidth))}px`;
@@ -171,13 +166,20 @@ function showCandidates() {
   }
 }
 
+// Space and Return that the session leaves to the field are typed by the
+// page, into the text that waits for the next frame: for the browser to type
+// them, that text would have to be written first, which costs Chromium
+// milliseconds inside a key handler (more the longer the text).
+const TYPED_BY_PAGE = { ' ': ' ', Enter: '\n' };
+
 function onKeyDown(event) {
   if (!session || event.isComposing) return;
   const began = performance.now();
   const { handled, commit } = session.handleKey(event);
-  applyToText(commit);
+  const typed = handled || event.ctrlKey || event.altKey || event.metaKey ? undefined : TYPED_BY_PAGE[event.key];
+  applyToText(commit + (typed ?? ''));
   // The browser's own action needs the text as the keys left it.
-  if (handled) event.preventDefault();
+  if (handled || typed !== undefined) event.preventDefault();
   else if (!MODIFIER_KEYS.has(event.key)) text.flush();
   showCandidates();
   window.kolmiraTimings.push(performance.now() - began);

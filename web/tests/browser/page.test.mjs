@@ -63,6 +63,23 @@ test('the backdrop redrawn piece by piece keeps the text area\'s text, the word 
   assert.deepEqual(backdrop, { text: `${text}\u200b`, preedit: text.split(' ').at(-1), carets: 1 });
 });
 
+test('lines typed past the text area\'s foot scroll it, so that the caret\'s line shows', async () => {
+  await clear();
+  for (let i = 0; i < 20; ++i) {
+    await page.keyboard.type('ami tomake bhalobashi ');
+    await page.keyboard.press('Enter');
+  }
+  await page.keyboard.type('shesh');
+  await value();
+  const box = await page.evaluate(() => {
+    const editor = document.getElementById('editor');
+    const caret = document.querySelector('#backdrop .caret').getBoundingClientRect();
+    const area = editor.getBoundingClientRect();
+    return { scrolled: editor.scrollTop > 0, caretShows: caret.top >= area.top && caret.bottom <= area.bottom };
+  });
+  assert.deepEqual(box, { scrolled: true, caretShows: true });
+});
+
 test('the word being composed is shown with its candidates, a listbox with the highlight selected', async () => {
   await clear();
   await page.keyboard.type('kemon');
