@@ -93,6 +93,11 @@ export declare class Kolmira {
     Array<[start: number, end: number]>;
   /** Up to eight known words one edit away, the common Bengali slips first. */
   spellingGuesses(word: string): string[];
+  /**
+   * Builds the tables that sessions with `settings` use now, not at the
+   * first session's first keys; call it before `restoreUserFiles` if you like.
+   */
+  preload(settings?: Settings): void;
   session(settings?: Settings, options?: SessionOptions): TypingSession;
   userFiles(): UserFile[];
   restoreUserFiles(files: Iterable<UserFile>): void;
@@ -101,6 +106,8 @@ export declare class Kolmira {
 export interface LoadOptions {
   wasmUrl?: string | URL;
   wasmBinary?: ArrayBuffer | Uint8Array;
+  /** zorel.wasm compiled already, e.g. by WebAssembly.compileStreaming started early. */
+  wasmModule?: WebAssembly.Module | Promise<WebAssembly.Module>;
 }
 
 export declare function loadKolmira(options?: LoadOptions): Promise<Kolmira>;

@@ -3,7 +3,8 @@
 // being composed shown in place (underlined) with its candidates at the
 // caret, the settings in a small panel, and the user's choices kept in the
 // browser.
-import { loadKolmira, UserFileStore, DEFAULT_SETTINGS, MODIFIER_KEYS } from './kolmira/kolmira.mjs';
+import { loadKolmira, DEFAULT_SETTINGS, MODIFIER_KEYS } from './kolmira/kolmira.mjs';
+import { engineCode, store, storedFiles } from './boot.mjs';
 import { caretRect, keepCaretInView, renderBackdrop } from './text_layout.mjs';
 import { PendingText } from './pending_text.mjs';
 
@@ -41,7 +42,7 @@ let preeditStart = -1;
 let preeditLength = 0;
 let session = null;
 let kolmira = null;
-let store = null;
+let filesRestored = false;
 let saveTimer = 0;
 // Misspelled words as [start, end) ranges of the text without the preedit,
 // and that text when they were last brought up to date.
@@ -64,6 +65,8 @@ function shownMarks() {
 }
 
 function keepUserFiles() {
+  // Saving replaces what the store holds: not before its files are back.
+  if (!filesRestored) return;
   clearTimeout(saveTimer);
   saveTimer = setTimeout(() => store.save(kolmira.userFiles()), 200);
 }
@@ -289,9 +292,9 @@ function fillSettingsForm(settings) {
   $('bijoy').checked = settings.bijoy;
 }
 
-// The engine builds some of its tables at a session's first key: a key
+// The engine's code is compiled function by function at first use: a key
 // typed and dropped while the page waits for the user keeps that work off
-// the user's first key, and off the time until the page takes keys.
+// the user's first key.
 function warmUpWhenIdle() {
   const whenIdle = window.requestIdleCallback ?? ((work) => setTimeout(work, 0));
   whenIdle(() => {
@@ -306,13 +309,24 @@ async function start() {
     say('This browser cannot run WebAssembly, which Kolmira needs.');
     return;
   }
-  let problem = null;
-  store = new UserFileStore({ onProblem: (message) => { problem = message; say(message); } });
-  const [loaded, files] = await Promise.all([loadKolmira(), store.load()]);
-  kolmira = loaded;
-  kolmira.restoreUserFiles(files);
-  const settings = loadSettings();
-  fillSettingsForm(settings);
+  const compiled = await engineCode;
+  kolmira = await loadKolmira(compiled ? { wasmModule: compiled } : {});
+  fillSettingsForm(loadSettings());
+  // The engine's tables are built while the browser opens the store.
+  kolmira.preload(readSettingsForm());
+  // Opening the store the first time can take the browser longer than all
+  // the rest, and then it holds nothing: typing does not wait for it. Files
+  // it reads later are put in place then, and the engine reads them at the
+  // next word.
+  storedFiles.then((files) => {
+    kolmira.restoreUserFiles(files);
+    filesRestored = true;
+    if (store.problem) say(store.problem);
+    store.onProblem = say;
+  });
+  // A store that has answered already is restored before the first session
+  // (the reaction above runs before this function goes on).
+  await null;
   session = kolmira.session(readSettingsForm(), { onCommit: keepUserFiles });
   $('settings').addEventListener('change', () => {
     const chosen = readSettingsForm();
@@ -359,7 +373,7 @@ async function start() {
   });
   editor.disabled = false;
   editor.focus();
-  if (!problem) say('');
+  if (!store.problem) say('');
   performance.mark('kolmira-ready');
   warmUpWhenIdle();
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
