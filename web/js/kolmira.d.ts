@@ -95,11 +95,12 @@ export declare class Kolmira {
   spellingGuesses(word: string): string[];
   /**
    * Builds the tables that sessions with `settings` use now, not at the
-   * first session's first keys; call it before `restoreUserFiles` if you like.
+   * first session's first keys; the user's files need not be restored yet.
    */
   preload(settings?: Settings): void;
   session(settings?: Settings, options?: SessionOptions): TypingSession;
   userFiles(): UserFile[];
+  /** Puts kept files back; sessions already open read them at their next word. */
   restoreUserFiles(files: Iterable<UserFile>): void;
 }
 

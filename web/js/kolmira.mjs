@@ -43,7 +43,8 @@ export class Kolmira {
       .map((name) => [name, fs.readFile(`${USER_DIR}/${name}`)]);
   }
 
-  // Puts kept files back before sessions are opened; names with a slash are ignored.
+  // Puts kept files back, before sessions are opened or while they live (a
+  // session reads them at its next word); names with a slash are ignored.
   restoreUserFiles(files) {
     const fs = this.engine.module.FS;
     for (const [name, bytes] of files) {
