@@ -69,7 +69,7 @@ std::vector<std::string> KolmiraSettings::readProblems() {
         message.append(" is not ").append(expected).append("; read as ").append(readAs);
         problems.push_back(std::move(message));
     };
-    for (const std::string_view key : {phoneticOnlyModeKey, casualTypingKey}) {
+    for (const std::string_view key : {phoneticOnlyModeKey, casualTypingKey, spellingModelKey}) {
         const auto value = store.object(key);
         if (value && !isBooleanValue(*value))
             wrong(key, *value, "true or false", store.boolValue(key) ? "true" : "false");
@@ -105,6 +105,16 @@ bool KolmiraSettings::casualTyping() {
 
 void KolmiraSettings::setCasualTyping(bool on) {
     defaults().set(casualTypingKey, on);
+    broadcastChange();
+}
+
+bool KolmiraSettings::spellingModel() {
+    if (!defaults().object(spellingModelKey)) return true;
+    return defaults().boolValue(spellingModelKey);
+}
+
+void KolmiraSettings::setSpellingModel(bool on) {
+    defaults().set(spellingModelKey, on);
     broadcastChange();
 }
 

@@ -33,6 +33,7 @@ public:
     static constexpr std::string_view phoneticOnlyModeKey = "KolmiraPhoneticOnlyMode";
     static constexpr std::string_view candidateOrientationKey = "KolmiraCandidateOrientation";
     static constexpr std::string_view casualTypingKey = "KolmiraCasualTyping";
+    static constexpr std::string_view spellingModelKey = "KolmiraSpellingModel";
     static constexpr std::string_view spellGuessOrderKey = kolmira::spellGuessOrderKey;
 
     // "<prefix>.settingsDidChange".
@@ -62,6 +63,12 @@ public:
     // phonetic candidates. On unless set otherwise.
     static bool casualTyping();
     static void setCasualTyping(bool on);
+
+    // With casual typing, the learned spelling model weighs how the typed
+    // letters fit each word and spells words no list holds. On unless set
+    // otherwise; without it typing needs about 20 MB less memory.
+    static bool spellingModel();
+    static void setSpellingModel(bool on);
 
     // How spelling guesses are ordered: "likely" (the default) or "plain".
     static std::string_view spellGuessOrder();

@@ -11,21 +11,24 @@
 namespace zorel {
 namespace {
 
-std::u32string code_points(std::string_view text) {
-    std::u32string result;
-    result.reserve(text.size());
+void code_points(std::string_view text, std::u32string& result) {
+    result.clear();
     for (std::size_t pos = 0; pos < text.size();) result.push_back(utf8::decode_next(text, pos));
-    return result;
 }
 
 }  // namespace
 
 std::size_t levenshtein_distance(std::string_view a, std::string_view b) {
-    const std::u32string x = code_points(a);
-    const std::u32string y = code_points(b);
+    // The ranking measures every candidate: the buffers are kept, not
+    // allocated for each call.
+    thread_local std::u32string x;
+    thread_local std::u32string y;
+    thread_local std::vector<std::size_t> row;
+    code_points(a, x);
+    code_points(b, y);
     // One row of the classic table: row[j] is the distance between the
     // first i code points of x and the first j of y.
-    std::vector<std::size_t> row(y.size() + 1);
+    row.resize(y.size() + 1);
     std::iota(row.begin(), row.end(), std::size_t{0});
     for (std::size_t i = 1; i <= x.size(); ++i) {
         std::size_t diagonal = row[0];

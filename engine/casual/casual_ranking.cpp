@@ -88,8 +88,13 @@ std::string reference_without_last(std::string_view typed, std::string_view plai
     if (typed.size() < 2 || !plain.starts_with(shorter_plain)) return {};
     const char last = typed.back(), before = typed[typed.size() - 2];
     // A final "a" after a consonant is the inherent vowel in half the
-    // romanisations of the Dakshina training lexicon (8,957 against 9,243).
-    if (last == before || ((last == 'o' || last == 'a') && !is_vowel_letter(before))) return {};
+    // romanisations of the Dakshina training lexicon (8,957 against 9,243);
+    // a final "ey" of a longer word is ে in 2,929 of its 3,029 (amudey:
+    // আমুদে) and never য়. In a word of three letters the counts are few and
+    // chat writes the verbs so (dey: দেয়).
+    if (last == before || ((last == 'o' || last == 'a') && !is_vowel_letter(before)) ||
+        (last == 'y' && before == 'e' && typed.size() > 3))
+        return {};
     return fit_reference(typed.substr(0, typed.size() - 1), std::move(shorter_plain));
 }
 
@@ -98,16 +103,24 @@ int dropped_final_o(std::string_view typed, std::string_view word) {
     return is_vowel_letter(typed[typed.size() - 2]) ? kDroppedAfterVowel : kDroppedAfterConsonant;
 }
 
+PrecedingWords::PrecedingWords(std::string_view last, std::string_view before,
+                               const LearnedWords* pairs)
+    : last(last),
+      before(before),
+      pairs(pairs),
+      last_head(WordPairs::builtin().head(last)),
+      before_head(WordPairs::builtin().head(before)) {}
+
 int context_bonus(std::string_view word, const PrecedingWords& context) {
     if (context.last.empty()) return 0;
     const WordPairs& pairs = WordPairs::builtin();
-    int bonus = pairs.affinity(context.last, word);
+    int bonus = pairs.affinity(context.last_head, word);
     // A word the text never had before another: the one before it, weaker.
-    if (bonus == 0 && !context.before.empty()) bonus = pairs.affinity(context.before, word) / 2;
+    if (bonus == 0 && context.before_head.heads_any())
+        bonus = pairs.affinity(context.before_head, word) / 2;
     if (context.pairs != nullptr) {
-        std::string key;
-        key.reserve(context.last.size() + word.size() + 1);
-        key.append(context.last).append(" ").append(word);
+        thread_local std::string key;
+        key.assign(context.last).append(" ").append(word);
         const std::uint32_t times = context.pairs->count(key);
         if (times == 1)
             bonus += kPairOnce;
@@ -149,15 +162,16 @@ int score_of(std::string_view word, const WordStanding& standing, const CasualIn
     const int hand_set = kPerEdit * static_cast<int>(std::min<std::size_t>(standing.distance, 20)) +
                          kPerChatStep * traits.cost;
     // The learned fit knows careful romanisation, the hand-set costs know
-    // chat spellings: on the development sets (chat, Dakshina dev every 8th
-    // line) a quarter of the fit and three of the hand-set costs ranked
-    // best of the shares tried (1:3, 1:1), and no set fell below casual
-    // typing without the model.
+    // chat spellings: on the development sets (chat, Dakshina dev every 4th
+    // line, rare words) a third of the fit and two thirds of the hand-set
+    // costs ranked best of the shares tried (1:3, 1:2, 1:1; with 1:1 chat
+    // fell below casual typing without the model), once words typed with
+    // no vowel were left to the hand-set costs.
     // A word a table gives for exactly these letters (an English word in
     // Bengali script, an autocorrection) follows habits the model, learned
     // from careful romanisation, does not know: the hand-set costs alone.
     const bool fitted = traits.fit && !traits.vouched;
-    int score = (fitted ? (*traits.fit + 3 * hand_set) / 4 : hand_set) +
+    int score = (fitted ? (*traits.fit + 2 * hand_set) / 3 : hand_set) +
                 dropped_final_o(input.typed, word) - standing.level - standing.bonus;
     if (traits.vouched)
         score -= kVouched;

@@ -7,6 +7,7 @@
 // probably meant.
 #pragma once
 
+#include "engine/casual/word_pairs.h"
 #include "engine/method/suggestion.h"
 #include "engine/userdata/learned_words.h"
 
@@ -38,10 +39,17 @@ public:
 
 // The words committed just before the one being typed, with context on.
 struct PrecedingWords {
+    PrecedingWords() = default;
+    PrecedingWords(std::string_view last, std::string_view before, const LearnedWords* pairs);
+
     std::string_view last;    // the word just before; empty when none
     std::string_view before;  // the one before that; empty when none
     // Pairs this user committed, counted under "first second".
     const LearnedWords* pairs = nullptr;
+    // The two words as heads of the built-in pairs, looked up once for all
+    // the candidates.
+    WordPairs::Head last_head;
+    WordPairs::Head before_head;
 };
 
 struct CasualInput {

@@ -16,21 +16,50 @@ const WordFrequency& WordFrequency::builtin() {
     return table;
 }
 
-std::uint8_t WordFrequency::level(std::string_view word) const {
-    // The table stores words packed like the word list: one byte each.
-    char packed[129];
-    std::size_t length = 0;
+namespace {
+
+// Longer keys are in no table.
+constexpr std::size_t kMaxKeyBytes = 128;
+
+// Letters of the Bengali block, three bytes each in UTF-8, are read straight
+// from their bytes: this runs for every candidate several times a key.
+std::optional<std::uint8_t> bengali_byte(std::string_view word, std::size_t& i) {
+    if (i + 2 >= word.size() || static_cast<unsigned char>(word[i]) != 0xE0) return std::nullopt;
+    const auto second = static_cast<unsigned char>(word[i + 1]);
+    const auto third = static_cast<unsigned char>(word[i + 2]);
+    if ((second != 0xA6 && second != 0xA7) || (third & 0xC0) != 0x80) return std::nullopt;
+    i += 3;
+    // U+0980..U+09FF: the low byte of the code point.
+    return static_cast<std::uint8_t>(second == 0xA6 ? third : third + 0x40);
+}
+
+}  // namespace
+
+bool WordFrequency::pack(std::string_view word, std::string& packed) {
     const Automaton& words = builtin_words();
     for (std::size_t i = 0; i < word.size();) {
+        if (packed.size() == kMaxKeyBytes) return false;
+        if (const auto fast = bengali_byte(word, i)) {
+            packed.push_back(static_cast<char>(*fast));
+            continue;
+        }
         const char32_t c = utf8::decode_next(word, i);
         // A space parts the two words of a pair (see WordPairs).
-        auto byte = c == U' ' ? std::optional<std::uint8_t>(' ') : words.byte_of(c);
-        if (!byte || length == sizeof packed) return 0;
-        packed[length++] = static_cast<char>(*byte);
+        const auto byte = c == U' ' ? std::optional<std::uint8_t>(' ') : words.byte_of(c);
+        if (!byte) return false;
+        packed.push_back(static_cast<char>(*byte));
     }
-    const std::string_view key(packed, length);
-    // Compares the record at `offset` with the key in one pass, without
-    // first scanning for the record's end: this runs for every candidate.
+    return true;
+}
+
+std::uint8_t WordFrequency::level(std::string_view word) const {
+    // Most words fit the string's own buffer, so this allocates rarely.
+    thread_local std::string packed;
+    packed.clear();
+    return pack(word, packed) ? packed_level(packed) : 0;
+}
+
+std::uint8_t WordFrequency::packed_level(std::string_view key) const {
     auto compare = [this, key](uint32_t offset) {
         const auto* record = reinterpret_cast<const unsigned char*>(records_.data()) + offset + 1;
         const std::size_t room = records_.size() - offset - 1;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -21,6 +22,13 @@ public:
 
     // 4 * log2(count + 1), rounded; 0 for a word the table does not hold.
     std::uint8_t level(std::string_view word) const;
+
+    // The table's form of a key: a byte a letter, a space parting the two
+    // words of a pair. `packed` is appended to; false (and `packed` left
+    // partly filled) when a letter has no byte or the key grows too long.
+    static bool pack(std::string_view word, std::string& packed);
+    // The level of a key already packed.
+    std::uint8_t packed_level(std::string_view packed) const;
 
 private:
     std::string_view records_;

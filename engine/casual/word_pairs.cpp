@@ -29,16 +29,26 @@ const WordPairs& WordPairs::builtin() {
     return pairs;
 }
 
-int WordPairs::affinity(std::string_view previous, std::string_view word) const {
-    if (total_ == 0 || previous.empty() || word.empty()) return 0;
-    const double heads = count_of(counts_.level(previous));
-    if (heads == 0) return 0;
-    std::string key;
-    key.reserve(previous.size() + word.size() + 1);
-    key.append(previous).append(" ").append(word);
-    const double together = count_of(counts_.level(key));
-    const double anywhere = (count_of(counts_.level(word)) + 0.5) / total_;
-    const double after = (together + kPrior * anywhere) / (heads + kPrior);
+WordPairs::Head WordPairs::head(std::string_view previous) const {
+    Head head;
+    if (total_ == 0 || previous.empty() || !WordFrequency::pack(previous, head.key_)) return head;
+    head.count_ = count_of(counts_.packed_level(head.key_));
+    head.key_.push_back(' ');
+    return head;
+}
+
+int WordPairs::affinity(const Head& previous, std::string_view word) const {
+    if (!previous.heads_any() || word.empty()) return 0;
+    thread_local std::string key;
+    key.assign(previous.key_);
+    if (!WordFrequency::pack(word, key)) return 0;
+    const double together = count_of(counts_.packed_level(key));
+    // A pair the text never had comes out below 0 whatever the word's count
+    // (kPrior · anywhere / (heads + kPrior) < anywhere), so it is 0.
+    if (together == 0) return 0;
+    key.erase(0, previous.key_.size());
+    const double anywhere = (count_of(counts_.packed_level(key)) + 0.5) / total_;
+    const double after = (together + kPrior * anywhere) / (previous.count_ + kPrior);
     const double units = 4 * std::log2(after / anywhere);
     return std::clamp(static_cast<int>(std::lround(units)), kLeast, kMost);
 }

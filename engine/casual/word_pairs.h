@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace zorel {
@@ -20,10 +21,26 @@ public:
         : counts_(records, offsets), total_(total) {}
     static const WordPairs& builtin();
 
+    // A word as the first of pairs: what every pair it heads shares,
+    // looked up once for all the words that may follow it.
+    class Head {
+    public:
+        bool heads_any() const { return count_ > 0; }
+
+    private:
+        friend class WordPairs;
+        std::string key_;  // packed, with the space that parts the pair
+        double count_ = 0;
+    };
+    Head head(std::string_view previous) const;
+
     // 4 × log2 of how much likelier `word` is after `previous` than
     // anywhere (the frequency levels' unit), clamped to a small range; 0
     // when the text never had `previous` before another word.
-    int affinity(std::string_view previous, std::string_view word) const;
+    int affinity(const Head& previous, std::string_view word) const;
+    int affinity(std::string_view previous, std::string_view word) const {
+        return affinity(head(previous), word);
+    }
 
 private:
     WordFrequency counts_;

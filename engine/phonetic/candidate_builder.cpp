@@ -198,7 +198,11 @@ void CandidateBuilder::order_casually(std::string_view word, const std::string& 
     const std::string conversion = preceding + pbuffer_ + trailing;
     CasualInput input{preceding,  trailing, lowered, phonetic, shorter,
                       conversion, joined_,  learned, context};
-    if (decoder == nullptr || lowered.size() > kModelLongest) {
+    // The model learned careful romanisation: a word typed with no vowel
+    // letter at all is a chat shortening (kmn for কেমন, tmr for তোমার) it
+    // never saw, which the hand-set chat steps know.
+    const bool shortening = lowered.find_first_of("aeiou") == std::string::npos;
+    if (decoder == nullptr || lowered.size() > kModelLongest || shortening) {
         zorel::order_casually(ranked_, casual_extra(lowered, data), input);
         return;
     }

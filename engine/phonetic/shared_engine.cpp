@@ -3,7 +3,9 @@
 
 #include "engine/casual/casual_search.h"
 #include "engine/casual/word_frequency.h"
+#include "engine/casual/word_pairs.h"
 #include "engine/data/data.h"
+#include "engine/model/spelling_model.h"
 #include "engine/parser/parser.h"
 #include "engine/search/word_search.h"
 #include "engine/userdata/background_writer.h"
@@ -63,6 +65,10 @@ void SharedEngine::preload(const Config& config) {
         (void)CasualSearch::builtin().search("ami", 1);
         (void)WordFrequency::builtin().level("আমি");
         (void)EnglishWords::builtin().find("phone");
+        (void)WordPairs::builtin().affinity("আমি", "তুমি");
+        // Mapped and checked once per process, then shared by every context.
+        if (config.get_spelling_model())
+            (void)SpellingModel::open_shared(config.get_spelling_model_file());
     }
 
     std::shared_ptr<SharedEngine> engine = for_config(config);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -48,8 +49,8 @@ const TextAttributes markedTextAttributes{1, FontSpec{"system", systemFontSize}}
 
 }  // namespace
 
-const std::array<std::string, 10> KolmiraInputController::bengaliDigits{
-    "০", "১", "২", "৩", "৪", "৫", "৬", "৭", "৮", "৯"};
+const std::array<std::string, 10> KolmiraInputController::bengaliDigits{"০", "১", "২", "৩", "৪",
+                                                                        "৫", "৬", "৭", "৮", "৯"};
 
 KolmiraInputController::KolmiraInputController(InputServer* server, void* delegate, Client* client,
                                                ControllerEnvironment environment)
@@ -70,11 +71,11 @@ KolmiraInputController::~KolmiraInputController() {
 InputServer::ControllerFactory KolmiraInputController::factory(ControllerEnvironment environment) {
     if (auto report = std::move(environment.onChoicesUnsaveable)) {
         // Once for every controller of this factory: one message per front end.
-        environment.onChoicesUnsaveable = [report, told = std::make_shared<bool>(false)](
-                                              const std::string& message) {
-            if (std::exchange(*told, true)) return;
-            report(message);
-        };
+        environment.onChoicesUnsaveable =
+            [report, told = std::make_shared<bool>(false)](const std::string& message) {
+                if (std::exchange(*told, true)) return;
+                report(message);
+            };
     }
     return [environment](InputServer& server, Client* client) -> std::unique_ptr<InputController> {
         return std::make_unique<KolmiraInputController>(&server, nullptr, client, environment);
@@ -128,13 +129,19 @@ EngineConfig KolmiraInputController::engineConfigFor(const ControllerEnvironment
     zorel_config_set_suggestion_include_english(config.get(), true);
     zorel_config_set_casual_typing(config.get(), KolmiraSettings::casualTyping());
     zorel_config_set_casual_context(config.get(), KolmiraSettings::casualTyping());
-    // Off until its weights are tuned with the casual ranking: it drops typed
-    // letters (banglay gives বাংলা).
-    zorel_config_set_spelling_model(config.get(), false);
-    zorel_config_set_spelling_model_file(config.get(), environment.spellingModelFile.empty()
-                                                           ? KOLMIRA_SPELLING_MODEL_INSTALL_FILE
-                                                           : environment.spellingModelFile.c_str());
+    zorel_config_set_spelling_model(
+        config.get(), KolmiraSettings::casualTyping() && KolmiraSettings::spellingModel());
+    zorel_config_set_spelling_model_file(config.get(), spellingModelFileFor(environment).c_str());
     return config;
+}
+
+std::string KolmiraInputController::spellingModelFileFor(const ControllerEnvironment& environment) {
+    if (!environment.spellingModelFile.empty()) return environment.spellingModelFile;
+    // A build tree's model, for front ends run (and tested) before they are
+    // installed.
+    if (const char* file = std::getenv("KOLMIRA_SPELLING_MODEL"); file != nullptr && *file != '\0')
+        return file;
+    return KOLMIRA_SPELLING_MODEL_INSTALL_FILE;
 }
 
 void KolmiraInputController::initializeEngine() {
@@ -170,8 +177,10 @@ void KolmiraInputController::rebuildEngine() {
         // from the old engine, and a fresh context takes over.
         replayed.reset();
         engineCtx_ = std::move(oldContext);
-        if (owner) commitSelected(*owner);
-        else zorel_context_finish_input_session(engineCtx_.get());
+        if (owner)
+            commitSelected(*owner);
+        else
+            zorel_context_finish_input_session(engineCtx_.get());
         engineCtx_.reset(zorel_context_new_with_config(engineConfig_.get()));
         sessionKeys_.clear();
     }
@@ -202,8 +211,8 @@ EngineSuggestion KolmiraInputController::replaySession() {
     for (const SessionKey& key : sessionKeys_) {
         last.reset();
         last.reset(key.backspace ? zorel_context_backspace_event(engineCtx_.get(), false)
-                                 : zorel_get_suggestion_for_key(engineCtx_.get(), key.code, key.shift ? 1 : 0,
-                                                                key.selection));
+                                 : zorel_get_suggestion_for_key(engineCtx_.get(), key.code,
+                                                                key.shift ? 1 : 0, key.selection));
     }
     return last;
 }
@@ -252,7 +261,8 @@ void KolmiraInputController::hideCandidates() {
 }
 
 bool KolmiraInputController::inLonelySession() const {
-    return ongoing() && currentSuggestion_ && !zorel_suggestion_is_empty(currentSuggestion_.get()) &&
+    return ongoing() && currentSuggestion_ &&
+           !zorel_suggestion_is_empty(currentSuggestion_.get()) &&
            zorel_suggestion_is_lonely(currentSuggestion_.get());
 }
 
@@ -358,10 +368,10 @@ bool KolmiraInputController::handleListKey(const KeyEvent& event, TextInputClien
     // A lonely word has no list to move in: it is committed, the key passed.
     if (inLonelySession()) return commitAndPass(client);
     switch (event.key) {
-    case Key::tab: stepCandidate(!(event.modifierFlags & modifier::shift), client); break;
-    case Key::left:
-    case Key::right: stepCandidate(event.key == Key::right, client); break;
-    default: navigatePageOrCandidate(event.key == Key::down ? 1 : -1, client); break;
+        case Key::tab: stepCandidate(!(event.modifierFlags & modifier::shift), client); break;
+        case Key::left:
+        case Key::right: stepCandidate(event.key == Key::right, client); break;
+        default: navigatePageOrCandidate(event.key == Key::down ? 1 : -1, client); break;
     }
     return true;
 }
@@ -405,7 +415,8 @@ bool KolmiraInputController::handleCharacter(const KeyEvent& event, TextInputCli
     const auto selection = static_cast<std::uint8_t>(std::min<std::size_t>(selectedIndex_, 255));
     if (!ongoing()) sessionKeys_.clear();
     sessionKeys_.push_back(SessionKey{code, shift, selection, false});
-    currentSuggestion_.reset(zorel_get_suggestion_for_key(engineCtx_.get(), code, shift ? 1 : 0, selection));
+    currentSuggestion_.reset(
+        zorel_get_suggestion_for_key(engineCtx_.get(), code, shift ? 1 : 0, selection));
     if (ongoing()) {
         refreshComposition(client);
         return true;
@@ -413,7 +424,8 @@ bool KolmiraInputController::handleCharacter(const KeyEvent& event, TextInputCli
     // The engine ended the word with this key.
     ZorelSuggestion* suggestion = currentSuggestion_.get();
     if (suggestion && !zorel_suggestion_is_empty(suggestion)) {
-        if (!zorel_suggestion_is_lonely(suggestion)) commitSelected(client);
+        if (!zorel_suggestion_is_lonely(suggestion))
+            commitSelected(client);
         else if (auto text = take(zorel_suggestion_get_lonely_suggestion(suggestion)))
             client.insertText(*text, replacementNotFound);
     }
@@ -448,7 +460,8 @@ void KolmiraInputController::updateMarkedText(TextInputClient& client) {
     auto text = take(zorel_suggestion_get_pre_edit_text(currentSuggestion_.get(), index));
     if (!text) return;
     TextRange caretAtEnd{utf16Length(*text), 0};
-    client.setMarkedText(AttributedText{*text, markedTextAttributes}, caretAtEnd, replacementNotFound);
+    client.setMarkedText(AttributedText{*text, markedTextAttributes}, caretAtEnd,
+                         replacementNotFound);
 }
 
 std::vector<std::string> KolmiraInputController::candidateStrings() const {
@@ -474,8 +487,8 @@ void KolmiraInputController::showCandidates(TextInputClient& client) {
         take(zorel_suggestion_get_auxiliary_text(currentSuggestion_.get())).value_or(std::string());
     Rect rect = getCursorRect(client);
     if (!candidatePanel_) {
-        candidatePanel_ =
-            std::make_unique<CandidatePanel>(environment_.windowSystem, environment_.orientationSource);
+        candidatePanel_ = std::make_unique<CandidatePanel>(environment_.windowSystem,
+                                                           environment_.orientationSource);
         candidatePanel_->onCandidateSelected = [weak = self_.weak()](int index) {
             auto* controller = lock(weak);
             if (!controller) return;
@@ -488,12 +501,15 @@ void KolmiraInputController::showCandidates(TextInputClient& client) {
             auto* controller = lock(weak);
             if (!controller) return;
             if (auto* owner = asTextInput(controller->client())) {
-                if (controller->candidatePanel_->pageCount() < 2) controller->stepCandidate(delta > 0, *owner);
-                else controller->turnPage(delta, *owner);
+                if (controller->candidatePanel_->pageCount() < 2)
+                    controller->stepCandidate(delta > 0, *owner);
+                else
+                    controller->turnPage(delta, *owner);
             }
         };
     }
-    candidatePanel_->show(std::move(list), std::move(auxiliary), static_cast<int>(selectedIndex_), rect);
+    candidatePanel_->show(std::move(list), std::move(auxiliary), static_cast<int>(selectedIndex_),
+                          rect);
 }
 
 void KolmiraInputController::commitCandidate(std::ptrdiff_t index, TextInputClient& client,
@@ -504,14 +520,18 @@ void KolmiraInputController::commitCandidate(std::ptrdiff_t index, TextInputClie
     } else {
         std::string text;
         if (zorel_suggestion_is_lonely(currentSuggestion_.get())) {
-            text = take(zorel_suggestion_get_lonely_suggestion(currentSuggestion_.get())).value_or(std::string());
+            text = take(zorel_suggestion_get_lonely_suggestion(currentSuggestion_.get()))
+                       .value_or(std::string());
             zorel_context_finish_input_session(engineCtx_.get());
         } else {
             std::size_t count = zorel_suggestion_get_length(currentSuggestion_.get());
-            std::size_t i = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(index, 0)), count - 1);
-            text = take(zorel_suggestion_get_suggestion(currentSuggestion_.get(), i)).value_or(std::string());
+            std::size_t i =
+                std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(index, 0)), count - 1);
+            text = take(zorel_suggestion_get_suggestion(currentSuggestion_.get(), i))
+                       .value_or(std::string());
             zorel_context_candidate_committed(engineCtx_.get(), i);
-            if (auto error = take(zorel_context_last_save_error(engineCtx_.get()))) reportSaveProblem(*error);
+            if (auto error = take(zorel_context_last_save_error(engineCtx_.get())))
+                reportSaveProblem(*error);
         }
         text += typedAfter;
         client.insertText(text, replacementNotFound);
@@ -524,8 +544,10 @@ void KolmiraInputController::commitCandidate(std::ptrdiff_t index, TextInputClie
 void KolmiraInputController::stepCandidate(bool forward, TextInputClient& client) {
     std::size_t n = candidateCount();
     if (n == 0) return;
-    if (forward) selectedIndex_ = (selectedIndex_ + 1) % n;
-    else selectedIndex_ = selectedIndex_ == 0 ? n - 1 : selectedIndex_ - 1;
+    if (forward)
+        selectedIndex_ = (selectedIndex_ + 1) % n;
+    else
+        selectedIndex_ = selectedIndex_ == 0 ? n - 1 : selectedIndex_ - 1;
     updateMarkedText(client);
     if (candidatePanel_) candidatePanel_->selectCandidate(static_cast<int>(selectedIndex_));
 }
@@ -561,7 +583,8 @@ Rect KolmiraInputController::getCursorRect(TextInputClient& client) {
     };
     const TextRange marked = client.markedRange();
     if (marked.location != notFound) {
-        Rect atEnd = client.firstRectForCharacterRange({marked.location + marked.length, 0}, nullptr);
+        Rect atEnd =
+            client.firstRectForCharacterRange({marked.location + marked.length, 0}, nullptr);
         if (accept(atEnd)) return atEnd;
         Rect whole = client.firstRectForCharacterRange(marked, nullptr);
         if (accept(whole)) return whole;
@@ -578,7 +601,8 @@ Rect KolmiraInputController::getCursorRect(TextInputClient& client) {
         if (accept(lineRect)) return lineRect;
     }
     if (lastKnownCursorRect_.height >= 1) return lastKnownCursorRect_;
-    Point pointer = environment_.windowSystem ? environment_.windowSystem->pointerLocation() : Point{};
+    Point pointer =
+        environment_.windowSystem ? environment_.windowSystem->pointerLocation() : Point{};
     lastKnownCursorRect_ = Rect{pointer.x, pointer.y - 20, 0, 20};
     return lastKnownCursorRect_;
 }

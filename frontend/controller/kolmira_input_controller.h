@@ -45,8 +45,8 @@ struct ControllerEnvironment {
     // are consumed. For clients that get commits and the keys left to them
     // by separate paths, where a passed key can land after later words.
     bool commitTypedKeyWithWord = false;
-    // The learned spelling model casual typing reads; the installed one when
-    // empty.
+    // The learned spelling model casual typing reads; when empty, the file
+    // $KOLMIRA_SPELLING_MODEL names, else the installed one.
     std::string spellingModelFile = {};
 };
 
@@ -93,6 +93,8 @@ public:
     // The engine configuration a controller of `environment` makes from the
     // current settings.
     static EngineConfig engineConfigFor(const ControllerEnvironment& environment);
+    // The spelling model file `environment` reads.
+    static std::string spellingModelFileFor(const ControllerEnvironment& environment);
 
     // Read-only views for front ends and tests.
     std::size_t selectedIndex() const { return selectedIndex_; }

@@ -3,8 +3,8 @@
 // Kolmira front end; each write tells them at once.
 #include "command.h"
 
-#include "app/settings/kolmira_settings.h"
 #include "app/base/main_queue.h"
+#include "app/settings/kolmira_settings.h"
 
 #include <algorithm>
 #include <array>
@@ -18,9 +18,10 @@ namespace {
 using kolmira::CandidateOrientation;
 using kolmira::KolmiraSettings;
 
-constexpr std::array<std::string_view, 4> knownKeys{
+constexpr std::array<std::string_view, 5> knownKeys{
     KolmiraSettings::phoneticOnlyModeKey, KolmiraSettings::casualTypingKey,
-    KolmiraSettings::candidateOrientationKey, KolmiraSettings::spellGuessOrderKey};
+    KolmiraSettings::spellingModelKey, KolmiraSettings::candidateOrientationKey,
+    KolmiraSettings::spellGuessOrderKey};
 
 // What each setting takes, for the refusal of a value and for --help.
 struct AllowedValues {
@@ -28,10 +29,12 @@ struct AllowedValues {
     std::string_view name;    // as typed on the command line
     std::string_view values;  // as told to the user
 };
-constexpr std::array<AllowedValues, 4> allowedValues{{
+constexpr std::array<AllowedValues, 5> allowedValues{{
     {KolmiraSettings::phoneticOnlyModeKey, "phonetic-only-mode",
      "true or false (also yes/no, on/off, 1/0)"},
     {KolmiraSettings::casualTypingKey, "casual-typing", "true or false (also yes/no, on/off, 1/0)"},
+    {KolmiraSettings::spellingModelKey, "spelling-model",
+     "true or false (also yes/no, on/off, 1/0)"},
     {KolmiraSettings::candidateOrientationKey, "candidate-orientation", "horizontal or vertical"},
     {KolmiraSettings::spellGuessOrderKey, "spell-guess-order", "likely or plain"},
 }};
@@ -62,7 +65,8 @@ std::string settingsFooter() {
 std::string folded(std::string_view text) {
     std::string out;
     for (char c : text)
-        if (c != '-' && c != '_') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c != '-' && c != '_')
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -74,7 +78,8 @@ std::string_view resolveKey(const std::string& given) {
         std::string full = folded(key);
         if (wanted == full || "kolmira" + wanted == full) return key;
     }
-    throw CLI::ValidationError("KEY", "unknown setting '" + given + "' (see kolmira settings list)");
+    throw CLI::ValidationError("KEY",
+                               "unknown setting '" + given + "' (see kolmira settings list)");
 }
 
 std::optional<bool> parseBool(const std::string& text) {
@@ -87,8 +92,12 @@ std::optional<bool> parseBool(const std::string& text) {
 std::string currentValue(std::string_view key) {
     if (key == KolmiraSettings::phoneticOnlyModeKey)
         return KolmiraSettings::phoneticOnlyMode() ? "true" : "false";
-    if (key == KolmiraSettings::casualTypingKey) return KolmiraSettings::casualTyping() ? "true" : "false";
-    if (key == KolmiraSettings::spellGuessOrderKey) return std::string(KolmiraSettings::spellGuessOrder());
+    if (key == KolmiraSettings::casualTypingKey)
+        return KolmiraSettings::casualTyping() ? "true" : "false";
+    if (key == KolmiraSettings::spellingModelKey)
+        return KolmiraSettings::spellingModel() ? "true" : "false";
+    if (key == KolmiraSettings::spellGuessOrderKey)
+        return std::string(KolmiraSettings::spellGuessOrder());
     return std::string(rawValue(KolmiraSettings::candidateOrientation()));
 }
 
@@ -110,7 +119,8 @@ void list() {
 void requireSharedStore() {
     if (KolmiraSettings::defaults().path().empty()) {
         std::cerr << "kolmira settings: cannot open the settings in "
-                  << KolmiraSettings::directory().string() << " (" << KolmiraSettings::openProblem() << ")\n";
+                  << KolmiraSettings::directory().string() << " (" << KolmiraSettings::openProblem()
+                  << ")\n";
         throw kolmira::cli::ExitStatus{1};
     }
 }
@@ -118,11 +128,16 @@ void requireSharedStore() {
 void set(std::string_view key, const std::string& text) {
     requireSharedStore();
     std::string expected;
-    if (key == KolmiraSettings::phoneticOnlyModeKey || key == KolmiraSettings::casualTypingKey) {
+    if (key == KolmiraSettings::phoneticOnlyModeKey || key == KolmiraSettings::casualTypingKey ||
+        key == KolmiraSettings::spellingModelKey) {
         auto value = parseBool(text);
         if (!value) refuse(key, text);
-        if (key == KolmiraSettings::casualTypingKey) KolmiraSettings::setCasualTyping(*value);
-        else KolmiraSettings::setPhoneticOnlyMode(*value);
+        if (key == KolmiraSettings::casualTypingKey)
+            KolmiraSettings::setCasualTyping(*value);
+        else if (key == KolmiraSettings::spellingModelKey)
+            KolmiraSettings::setSpellingModel(*value);
+        else
+            KolmiraSettings::setPhoneticOnlyMode(*value);
         expected = *value ? "true" : "false";
     } else if (key == KolmiraSettings::candidateOrientationKey) {
         auto value = kolmira::candidateOrientationFromRawValue(folded(text));
@@ -181,7 +196,10 @@ void setup_settings(CLI::App& app) {
     });
 
     auto* setCommand = settings->add_subcommand("set", "Change a setting and tell every front end");
-    setCommand->add_option("KEY", key, "phonetic-only-mode, casual-typing, candidate-orientation or spell-guess-order")
+    setCommand
+        ->add_option(
+            "KEY", key,
+            "phonetic-only-mode, casual-typing, candidate-orientation or spell-guess-order")
         ->required();
     setCommand->add_option("VALUE", value, "The new value (see below)")->required();
     setCommand->footer(settingsFooter());

@@ -32,7 +32,7 @@ struct SuggestOptions {
     bool no_english = false;
     bool no_casual = false;
     std::string after;
-    bool model = false;
+    bool no_model = false;
 };
 
 const char* kind_name(zorel::RankKind kind) {
@@ -59,7 +59,8 @@ void run_suggest(const SuggestOptions& options) {
     config.set_phonetic_suggestion(true);
     config.set_suggestion_include_english(!options.no_english);
     config.set_casual_typing(!options.no_casual && kolmira::KolmiraSettings::casualTyping());
-    config.set_spelling_model(config.get_casual_typing() && options.model);
+    config.set_spelling_model(config.get_casual_typing() && !options.no_model &&
+                              kolmira::KolmiraSettings::spellingModel());
     config.set_spelling_model_file(kolmira::cli::data_location().spelling_model.string());
 
     // Read only: nothing is recorded, so nothing is written.
@@ -169,11 +170,10 @@ void setup_suggest(CLI::App& app) {
     command->add_flag("--no-casual", options->no_casual,
                       "The scheme's own order: no chat spellings, word frequencies or learning "
                       "(also: kolmira settings set casual-typing false)");
-    // Off by default like in the desktop front ends, so that the list is the
-    // one typing gives.
-    command->add_flag("--model", options->model,
-                      "Casual typing with the learned spelling model: its fit costs and "
-                      "spellings beyond the word list");
+    command->add_flag("--no-model", options->no_model,
+                      "Casual typing without the learned spelling model (its fit costs and "
+                      "spellings beyond the word list; also: kolmira settings set spelling-model "
+                      "false)");
     command->callback([options] { run_suggest(*options); });
 }
 

@@ -38,7 +38,7 @@ expect 2 "" "kolmira: VALUE: casual-typing takes true or false (also yes/no, on/
   -- settings set casual-typing maybe
 "$kolmira" settings --help | grep -q '^  candidate-orientation  *horizontal or vertical$' ||
   fail "settings --help lists the values: $("$kolmira" settings --help)"
-expect 0 $'KolmiraPhoneticOnlyMode\tfalse\nKolmiraCasualTyping\ttrue\nKolmiraCandidateOrientation\thorizontal\nKolmiraSpellGuessOrder\tlikely' "" -- settings list
+expect 0 $'KolmiraPhoneticOnlyMode\tfalse\nKolmiraCasualTyping\ttrue\nKolmiraSpellingModel\ttrue\nKolmiraCandidateOrientation\thorizontal\nKolmiraSpellGuessOrder\tlikely' "" -- settings list
 
 # Settings that cannot be saved say why.
 touch "$dir/not-a-directory"
@@ -50,7 +50,7 @@ XDG_CONFIG_HOME="$dir/not-a-directory/config" expect 1 "" \
 # and the key, and kept aside (as every user file) at the next change.
 settings="$XDG_CONFIG_HOME/kolmira/org.kolmira.shared.json"
 printf '{not json' > "$settings"
-expect 0 $'KolmiraPhoneticOnlyMode\tfalse\nKolmiraCasualTyping\ttrue\nKolmiraCandidateOrientation\thorizontal\nKolmiraSpellGuessOrder\tlikely' \
+expect 0 $'KolmiraPhoneticOnlyMode\tfalse\nKolmiraCasualTyping\ttrue\nKolmiraSpellingModel\ttrue\nKolmiraCandidateOrientation\thorizontal\nKolmiraSpellGuessOrder\tlikely' \
   "kolmira settings: $settings: not a JSON object of settings; read as empty, and kept aside as $settings.corrupt-<time> at the next change" \
   -- settings list
 expect 0 "" "" -- settings set phonetic-only-mode false

@@ -126,6 +126,9 @@ TEST_F(CasualBuilder, KeepsTheTypedLettersAndJoinsSuffixesBeforeThePlainConversi
     EXPECT_EQ(list("choto").front(), "ছোট");
     EXPECT_EQ(list("miss").front(), "মিস");
     EXPECT_EQ(list("jinish").front(), "জিনিস");
+    // A final "ey" of a longer word is mostly ে; a short one keeps its য়.
+    EXPECT_EQ(list("kemoney").front(), "কেমনে");
+    EXPECT_EQ(list("dey").front(), "দেয়");
 }
 
 TEST_F(CasualBuilder, ReachesChatShorteningsAndEnglishForms) {

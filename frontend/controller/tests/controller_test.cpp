@@ -66,7 +66,8 @@ std::vector<std::string> splitKeys(const std::string& keys) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < keys.size();) {
         std::size_t length = 1;
-        if (keys[i] == '<' && keys.find('>', i) != std::string::npos) length = keys.find('>', i) - i + 1;
+        if (keys[i] == '<' && keys.find('>', i) != std::string::npos)
+            length = keys.find('>', i) - i + 1;
         else if (static_cast<unsigned char>(keys[i]) >= 0x80)
             while (i + length < keys.size() && (keys[i + length] & 0xC0) == 0x80) ++length;
         out.push_back(keys.substr(i, length));
@@ -81,6 +82,7 @@ class ControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         KolmiraSettings::defaults().remove(KolmiraSettings::phoneticOnlyModeKey);
+        KolmiraSettings::defaults().remove(KolmiraSettings::spellingModelKey);
         // These cases follow the scheme's own order of candidates.
         KolmiraSettings::defaults().set(KolmiraSettings::casualTypingKey, false);
         drain();
@@ -89,12 +91,12 @@ protected:
         server.reset();
         KolmiraSettings::defaults().remove(KolmiraSettings::phoneticOnlyModeKey);
         KolmiraSettings::defaults().remove(KolmiraSettings::casualTypingKey);
+        KolmiraSettings::defaults().remove(KolmiraSettings::spellingModelKey);
     }
 
     // Lets pending settings notifications reach the controllers.
     static void drain() {
-        while (PrivateHomes::loop().runOnce(30ms)) {
-        }
+        while (PrivateHomes::loop().runOnce(30ms)) {}
     }
 
     // Each test starts with no remembered choices of its own.
@@ -106,9 +108,11 @@ protected:
 
     // The default measurer fits a whole list of short words on one page.
     void start(bool phoneticOnly = false, double advancePerPoint = 0.1) {
-        if (phoneticOnly) KolmiraSettings::defaults().set(KolmiraSettings::phoneticOnlyModeKey, true);
+        if (phoneticOnly)
+            KolmiraSettings::defaults().set(KolmiraSettings::phoneticOnlyModeKey, true);
         measurer = std::make_shared<DeterministicTextMeasurer>(advancePerPoint);
-        windows = std::make_shared<OffscreenWindowSystem>(std::vector<Screen>{mainScreen}, measurer);
+        windows =
+            std::make_shared<OffscreenWindowSystem>(std::vector<Screen>{mainScreen}, measurer);
         windows->setPointerLocation({300, 400});
         userDir = freshUserDir();
         ControllerEnvironment env{windows, std::make_shared<FixedCandidateOrientation>(), userDir};
@@ -123,7 +127,8 @@ protected:
     // Types the keys; returns the keys passed on to the client, joined.
     std::string type(const std::string& keys, FakeClient* target = nullptr) {
         FakeClient& field = target ? *target : client;
-        auto* c = target ? static_cast<KolmiraInputController*>(server->controllerFor(*target)) : controller;
+        auto* c = target ? static_cast<KolmiraInputController*>(server->controllerFor(*target))
+                         : controller;
         std::string passed;
         for (const auto& key : splitKeys(keys)) {
             KeyEvent event = eventFor(key);
@@ -137,7 +142,9 @@ protected:
 
     std::vector<std::string> shown() { return controller->candidates(&client); }
     const CandidateModel& panelModel() const { return controller->candidatePanel()->model(); }
-    bool panelVisible() const { return controller->candidatePanel() && controller->candidatePanel()->isVisible(); }
+    bool panelVisible() const {
+        return controller->candidatePanel() && controller->candidatePanel()->isVisible();
+    }
 
     bool commitTypedKeyWithWord = false;
     FakeClient client;
@@ -174,7 +181,8 @@ TEST_P(KeySequence, CommitsAndPassesKeysAsAnEditorExpects) {
         EXPECT_EQ(client.marked, "");
         EXPECT_FALSE(panelVisible());
     }
-    for (const auto& entry : client.log) EXPECT_TRUE(entry.rfind("mark(", 0) == 0 || entry.rfind("insert(", 0) == 0);
+    for (const auto& entry : client.log)
+        EXPECT_TRUE(entry.rfind("mark(", 0) == 0 || entry.rfind("insert(", 0) == 0);
     if (!client.log.empty()) {
         EXPECT_EQ(client.lastReplacement, replacementNotFound);
     }
@@ -190,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ami<Space>", false, "আমি ", "<Space>", false},
         KeyCase{"ami<Return>", false, "আমি", "", false},
         KeyCase{"ami<Enter>", false, "আমি", "", false},
-        KeyCase{"<Space><Return><Tab><BS><Esc><Left><Down>", false, " \n", "<Space><Return><Tab><BS><Esc><Left><Down>", false},
+        KeyCase{"<Space><Return><Tab><BS><Esc><Left><Down>", false, " \n",
+                "<Space><Return><Tab><BS><Esc><Left><Down>", false},
         // Shortcuts commit first and then reach the client.
         KeyCase{"ami<C-v>", false, "আমি", "<C-v>", false},
         KeyCase{"ami<M-v>", false, "আমি", "<M-v>", false},
@@ -361,7 +370,8 @@ TEST_F(ControllerTest, ArrowsStepOneCandidateWhereThePageCannotTurn) {
             type("<Esc>");
             type(word);
             list = shown();
-            secondPage = static_cast<std::size_t>(controller->candidatePanel()->visiblePageRange().upper);
+            secondPage =
+                static_cast<std::size_t>(controller->candidatePanel()->visiblePageRange().upper);
             if (twoPages()) break;
         }
         if (twoPages()) break;
@@ -457,15 +467,48 @@ TEST_F(ControllerTest, TheWordBeforeCountsUntilTheCaretMovesOrTheFocusChanges) {
         type("<Esc>");
         return list.empty() ? std::string() : list.front();
     };
-    EXPECT_EQ(firstFor("thake"), "থেকে");
-    type("hoye<Space>");
+    // On its own "thake" reads থাকে; after কাছ ("near", কাছ থেকে "from")
+    // the text's pairs make it থেকে.
     EXPECT_EQ(firstFor("thake"), "থাকে");
-    type("<Left>");  // the caret moved: what stands before it is unknown
+    type("kach<Space>");
     EXPECT_EQ(firstFor("thake"), "থেকে");
-    type("hoye<Space>");
+    type("<Left>");  // the caret moved: what stands before it is unknown
+    EXPECT_EQ(firstFor("thake"), "থাকে");
+    type("kach<Space>");
     controller->deactivateServer(&client);
     controller->activateServer(&client);
+    EXPECT_EQ(firstFor("thake"), "থাকে");
+}
+
+TEST_F(ControllerTest, TheSpellingModelFollowsItsSettingLive) {
+    KolmiraSettings::defaults().set(KolmiraSettings::casualTypingKey, true);
+    start();
+    auto firstFor = [&](const std::string& keys) {
+        type(keys);
+        const auto list = shown();
+        type("<Esc>");
+        return list.empty() ? std::string() : list.front();
+    };
+    // The model reads the letters as typed; the hand-set costs and the
+    // word counts prefer the commoner word.
+    EXPECT_EQ(firstFor("thake"), "থাকে");
+    KolmiraSettings::setSpellingModel(false);
+    drain();
     EXPECT_EQ(firstFor("thake"), "থেকে");
+}
+
+TEST(ControllerEnvironment, TheSpellingModelIsTheGivenFileThenTheVariableThenTheInstalledOne) {
+    const char* fromTests = std::getenv("KOLMIRA_SPELLING_MODEL");
+    const std::string saved = fromTests ? fromTests : "";
+    ControllerEnvironment given;
+    given.spellingModelFile = "/given/spelling.model";
+    ::setenv("KOLMIRA_SPELLING_MODEL", "/variable/spelling.model", 1);
+    EXPECT_EQ(KolmiraInputController::spellingModelFileFor(given), "/given/spelling.model");
+    EXPECT_EQ(KolmiraInputController::spellingModelFileFor({}), "/variable/spelling.model");
+    ::setenv("KOLMIRA_SPELLING_MODEL", "", 1);
+    EXPECT_EQ(KolmiraInputController::spellingModelFileFor({}),
+              KOLMIRA_SPELLING_MODEL_INSTALL_FILE);
+    if (fromTests) ::setenv("KOLMIRA_SPELLING_MODEL", saved.c_str(), 1);
 }
 
 TEST_F(ControllerTest, CaretFallsBackToLineRectanglesThenTheLastGoodOneThenThePointer) {
@@ -492,7 +535,9 @@ TEST_F(ControllerTest, CaretFallsBackToLineRectanglesThenTheLastGoodOneThenThePo
     type("<Esc>");
 
     // A good caret is taken at once and remembered.
-    client.caretRect = [](TextRange r) { return Rect{120.0 + static_cast<double>(r.location), 300, 2, 18}; };
+    client.caretRect = [](TextRange r) {
+        return Rect{120.0 + static_cast<double>(r.location), 300, 2, 18};
+    };
     type("ami");
     EXPECT_EQ(controller->lastKnownCursorRect().y, 300);
 }
