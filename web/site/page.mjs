@@ -292,9 +292,10 @@ function fillSettingsForm(settings) {
   $('bijoy').checked = settings.bijoy;
 }
 
-// The engine's code is compiled function by function at first use: a key
-// typed and dropped while the page waits for the user keeps that work off
-// the user's first key.
+// The engine's code is compiled function by function at first use, and a
+// dictionary block's trie is built at its first search: a key typed and
+// dropped while the page waits for the user keeps that work off the user's
+// first key.
 function warmUpWhenIdle() {
   const whenIdle = window.requestIdleCallback ?? ((work) => setTimeout(work, 0));
   whenIdle(() => {
