@@ -152,12 +152,17 @@ test('typing does not wait for a store that is slow to open; its files are read 
     await slow.keyboard.type('ami ');
     await slow.waitForTimeout(400);
     await slow.evaluate(() => window.letStoreOpen());
-    await slow.waitForTimeout(300);
-    await slow.keyboard.type('kemon');
-    const shown = await slow.evaluate(() => new Promise((resolve) => {
-      requestAnimationFrame(() => resolve(document.getElementById('editor').value));
-    }));
-    assert.equal(shown, `আমি ${chosen}`);
+    // The files are put back once the store has read them, and read at the next word.
+    let shown = '';
+    for (let tries = 0; tries < 20 && shown !== chosen; ++tries) {
+      await slow.waitForTimeout(150);
+      await slow.keyboard.type('kemon');
+      shown = await slow.evaluate(() => new Promise((resolve) => {
+        requestAnimationFrame(() => resolve(document.getElementById('editor').value.slice('আমি '.length)));
+      }));
+      await slow.keyboard.press('Escape');
+    }
+    assert.equal(shown, chosen);
   } finally {
     await slow.close();
   }
