@@ -151,7 +151,7 @@ std::vector<CasualMatch> CasualSearch::search(std::string_view input, uint8_t ma
         for (const Path& path : list) {
             // The root path is no word yet: it is only the start.
             if (path.length == 0 && !first) continue;
-            expand(words, block->trie, 0, path, 0, fresh);
+            expand(words, block->trie(), 0, path, 0, fresh);
             if (extra != extra_.end() && path.cost < max_cost) expand(words, extra->second, 0, path, 1, fresh);
         }
         if (block->entire_block_optional && !first) fresh.insert(fresh.end(), list.begin(), list.end());

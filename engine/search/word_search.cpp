@@ -132,10 +132,17 @@ void BlockTable::add_blocks(const std::vector<Entry>& entries) {
     keys_.reserve(entries.size());
     for (const auto& entry : entries) {
         keys_.push_back(entry.key);
-        views.assign(entry.transliterate.begin(), entry.transliterate.end());
-        Block block{entry.transliterate, entry.entire_block_optional, SpellingTrie(*words_, views)};
-        blocks_.try_emplace(keys_.back(), std::move(block));
+        blocks_.try_emplace(keys_.back(), *words_, entry.transliterate,
+                            entry.entire_block_optional);
     }
+}
+
+const SpellingTrie& Block::trie() const {
+    std::call_once(built_, [this] {
+        const std::vector<std::string_view> views(transliterate.begin(), transliterate.end());
+        trie_ = SpellingTrie(*words_, views);
+    });
+    return trie_;
 }
 
 const BlockTable& BlockTable::builtin() {
@@ -178,7 +185,7 @@ std::vector<std::string> WordSearch::suggest(std::string_view input) const {
     std::vector<Path> list, fresh, scratch;
     Path root{};
     root.state = words.root();
-    expand(words, block->trie, 0, root, list);
+    expand(words, block->trie(), 0, root, list);
     add_marks(table, list, scratch);
     deduplicate(list);
 
@@ -189,7 +196,7 @@ std::vector<std::string> WordSearch::suggest(std::string_view input) const {
         rest.remove_prefix(key.size());
 
         fresh.clear();
-        for (const Path& path : list) expand(words, block->trie, 0, path, fresh);
+        for (const Path& path : list) expand(words, block->trie(), 0, path, fresh);
         if (block->entire_block_optional)
             list.insert(list.end(), fresh.begin(), fresh.end());
         else

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -59,11 +60,23 @@ void walk_spellings(const Automaton& words, const SpellingTrie& trie, uint32_t i
     }
 }
 
-// One entry of the block table.
-struct Block {
-    std::vector<std::string> transliterate;
-    bool entire_block_optional = false;
-    SpellingTrie trie;
+// One entry of the block table. Its trie is built at first use
+// (thread-safe): a session's first words reach a few of the blocks, and
+// building them all held up its start.
+class Block {
+public:
+    Block(const Automaton& words, std::vector<std::string> spellings, bool optional)
+        : transliterate(std::move(spellings)), entire_block_optional(optional), words_(&words) {}
+
+    const std::vector<std::string> transliterate;
+    const bool entire_block_optional;
+
+    const SpellingTrie& trie() const;
+
+private:
+    const Automaton* words_;
+    mutable std::once_flag built_;
+    mutable SpellingTrie trie_;
 };
 
 // The block keys, their blocks and the optional marks.

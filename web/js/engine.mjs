@@ -10,6 +10,8 @@ import { normalizeSettings } from './settings.mjs';
 export const USER_DIR = '/kolmira-user';
 // The fixed layouts, embedded in the module's file system.
 const LAYOUT_DIR = '/layouts';
+// The user directory of the engine that preload() keeps: never written.
+const PRELOAD_DIR = '/kolmira-preload';
 
 const CONVERT_CASUAL = 1;
 const CONVERT_STRAIGHT_QUOTES = 2;
@@ -21,7 +23,16 @@ async function instantiate(options) {
   }
   const wasmUrl = options.wasmUrl ?? new URL('./zorel.wasm', import.meta.url);
   const moduleOptions = {};
-  if (options.wasmBinary) {
+  if (options.wasmModule) {
+    // Compiled already (or being compiled) by the caller.
+    moduleOptions.instantiateWasm = (imports, receive) => {
+      Promise.resolve(options.wasmModule)
+        .then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receive(instance))
+        .catch((error) => moduleOptions.onLoadError?.(error));
+      return {};
+    };
+  } else if (options.wasmBinary) {
     moduleOptions.wasmBinary = options.wasmBinary;
   } else if (typeof process === 'object' && process.versions?.node && String(wasmUrl).startsWith('file:')) {
     const { readFile } = await import('node:fs/promises');
@@ -87,14 +98,24 @@ export class Engine {
       .map((name) => name.slice(0, -'.json'.length)).sort();
   }
 
+  // Builds the built-in tables that sessions with `settings` use, so that
+  // neither the first session nor its first key waits for them. A directory
+  // of its own keeps the user's files unread: they may not be in place yet.
+  preload(settings) {
+    this.module.FS.mkdirTree(PRELOAD_DIR);
+    const config = this.newConfig(settings, PRELOAD_DIR);
+    this.module._zorel_engine_preload(config);
+    this.module._zorel_config_free(config);
+  }
+
   // A new engine configuration (a pointer) for `settings`; the caller frees it.
-  newConfig(settings) {
+  newConfig(settings, userDir = USER_DIR) {
     const s = normalizeSettings(settings, this.layouts());
     const m = this.module;
     const config = m._zorel_config_new();
     const layout = s.layout === 'phonetic' ? 'tenvo_phonetic' : `${LAYOUT_DIR}/${s.layout}.json`;
     this.withString(layout, (p) => m._zorel_config_set_layout_file(config, p));
-    this.withString(USER_DIR, (p) => m._zorel_config_set_user_dir(config, p));
+    this.withString(userDir, (p) => m._zorel_config_set_user_dir(config, p));
     m._zorel_config_set_phonetic_suggestion(config, !s.phoneticOnly);
     m._zorel_config_set_suggestion_include_english(config, true);
     m._zorel_config_set_casual_typing(config, s.casualTyping);

@@ -93,14 +93,22 @@ export declare class Kolmira {
     Array<[start: number, end: number]>;
   /** Up to eight known words one edit away, the common Bengali slips first. */
   spellingGuesses(word: string): string[];
+  /**
+   * Builds the tables that sessions with `settings` use now, not at the
+   * first session's first keys; the user's files need not be restored yet.
+   */
+  preload(settings?: Settings): void;
   session(settings?: Settings, options?: SessionOptions): TypingSession;
   userFiles(): UserFile[];
+  /** Puts kept files back; sessions already open read them at their next word. */
   restoreUserFiles(files: Iterable<UserFile>): void;
 }
 
 export interface LoadOptions {
   wasmUrl?: string | URL;
   wasmBinary?: ArrayBuffer | Uint8Array;
+  /** zorel.wasm compiled already, e.g. by WebAssembly.compileStreaming started early. */
+  wasmModule?: WebAssembly.Module | Promise<WebAssembly.Module>;
 }
 
 export declare function loadKolmira(options?: LoadOptions): Promise<Kolmira>;

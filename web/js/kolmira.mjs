@@ -28,6 +28,11 @@ export class Kolmira {
   misspelledAfterEdit(marks, before, after) { return this.spelling.misspelledAfterEdit(marks, before, after); }
   spellingGuesses(word) { return this.spelling.guesses(word); }
 
+  // Builds the tables sessions with `settings` use now rather than at the
+  // first session's first keys (about 100 ms); the user's files need not be
+  // restored yet.
+  preload(settings) { this.engine.preload(settings); }
+
   session(settings, options) { return new TypingSession(this.engine, settings, options); }
 
   // The user's files as [name, bytes] pairs.
@@ -38,7 +43,8 @@ export class Kolmira {
       .map((name) => [name, fs.readFile(`${USER_DIR}/${name}`)]);
   }
 
-  // Puts kept files back before sessions are opened; names with a slash are ignored.
+  // Puts kept files back, before sessions are opened or while they live (a
+  // session reads them at its next word); names with a slash are ignored.
   restoreUserFiles(files) {
     const fs = this.engine.module.FS;
     for (const [name, bytes] of files) {
@@ -50,7 +56,9 @@ export class Kolmira {
 }
 
 // Loads the engine. In a page, zorel.wasm is fetched from beside this
-// module unless `wasmUrl` says otherwise; `wasmBinary` gives its bytes directly.
+// module unless `wasmUrl` says otherwise; `wasmBinary` gives its bytes
+// directly, `wasmModule` the module compiled (or a promise of it), so that
+// a page can start compiling before this module has loaded.
 export async function loadKolmira(options = {}) {
   return new Kolmira(await Engine.load(options));
 }

@@ -3,8 +3,9 @@
 // being composed shown in place (underlined) with its candidates at the
 // caret, the settings in a small panel, and the user's choices kept in the
 // browser.
-import { loadKolmira, UserFileStore, DEFAULT_SETTINGS, MODIFIER_KEYS } from './kolmira/kolmira.mjs';
-import { caretRect, renderBackdrop } from './text_layout.mjs';
+import { loadKolmira, DEFAULT_SETTINGS, MODIFIER_KEYS } from './kolmira/kolmira.mjs';
+import { engineCode, store, storedFiles } from './boot.mjs';
+import { caretRect, keepCaretInView, renderBackdrop } from './text_layout.mjs';
 import { PendingText } from './pending_text.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -41,7 +42,7 @@ let preeditStart = -1;
 let preeditLength = 0;
 let session = null;
 let kolmira = null;
-let store = null;
+let filesRestored = false;
 let saveTimer = 0;
 // Misspelled words as [start, end) ranges of the text without the preedit,
 // and that text when they were last brought up to date.
@@ -64,6 +65,8 @@ function shownMarks() {
 }
 
 function keepUserFiles() {
+  // Saving replaces what the store holds: not before its files are back.
+  if (!filesRestored) return;
   clearTimeout(saveTimer);
   saveTimer = setTimeout(() => store.save(kolmira.userFiles()), 200);
 }
@@ -71,13 +74,7 @@ function keepUserFiles() {
 // Replaces the preedit (or the selection, when there is none) by `commit`
 // followed by the session's new preedit.
 function applyToText(commit) {
-  if (preeditStart < 0) text.flush();
-  let start = editor.selectionStart;
-  let end = editor.selectionEnd;
-  if (preeditStart >= 0) {
-    start = preeditStart;
-    end = preeditStart + preeditLength;
-  }
+  const [start, end] = preeditStart >= 0 ? [preeditStart, preeditStart + preeditLength] : text.selection;
   const preedit = session.composing ? session.preedit : '';
   if (commit === '' && preedit === '' && preeditStart < 0) return;
   // Only the changed range is replaced: a long text is not written anew per key.
@@ -104,6 +101,7 @@ function layoutSoon() {
 function layoutNow() {
   text.flush();
   renderBackdrop(backdrop, editor, preeditStart, preeditLength, shownMarks());
+  keepCaretInView(backdrop, editor);
   if (listbox.hidden) return;
   const caret = caretRect(backdrop);
   listbox.style.left = `${Math.max(0, Math.min(caret.left, editor.clientWidth - listbox.offsetWidth))}px`;
@@ -171,13 +169,20 @@ function showCandidates() {
   }
 }
 
+// Space and Return that the session leaves to the field are typed by the
+// page, into the text that waits for the next frame: for the browser to type
+// them, that text would have to be written first, which costs Chromium
+// milliseconds inside a key handler (more the longer the text).
+const TYPED_BY_PAGE = { ' ': ' ', Enter: '\n' };
+
 function onKeyDown(event) {
   if (!session || event.isComposing) return;
   const began = performance.now();
   const { handled, commit } = session.handleKey(event);
-  applyToText(commit);
+  const typed = handled || event.ctrlKey || event.altKey || event.metaKey ? undefined : TYPED_BY_PAGE[event.key];
+  applyToText(commit + (typed ?? ''));
   // The browser's own action needs the text as the keys left it.
-  if (handled) event.preventDefault();
+  if (handled || typed !== undefined) event.preventDefault();
   else if (!MODIFIER_KEYS.has(event.key)) text.flush();
   showCandidates();
   window.kolmiraTimings.push(performance.now() - began);
@@ -287,9 +292,10 @@ function fillSettingsForm(settings) {
   $('bijoy').checked = settings.bijoy;
 }
 
-// The engine builds some of its tables at a session's first key: a key
-// typed and dropped while the page waits for the user keeps that work off
-// the user's first key, and off the time until the page takes keys.
+// The engine's code is compiled function by function at first use, and a
+// dictionary block's trie is built at its first search: a key typed and
+// dropped while the page waits for the user keeps that work off the user's
+// first key.
 function warmUpWhenIdle() {
   const whenIdle = window.requestIdleCallback ?? ((work) => setTimeout(work, 0));
   whenIdle(() => {
@@ -304,13 +310,24 @@ async function start() {
     say('This browser cannot run WebAssembly, which Kolmira needs.');
     return;
   }
-  let problem = null;
-  store = new UserFileStore({ onProblem: (message) => { problem = message; say(message); } });
-  const [loaded, files] = await Promise.all([loadKolmira(), store.load()]);
-  kolmira = loaded;
-  kolmira.restoreUserFiles(files);
-  const settings = loadSettings();
-  fillSettingsForm(settings);
+  const compiled = await engineCode;
+  kolmira = await loadKolmira(compiled ? { wasmModule: compiled } : {});
+  fillSettingsForm(loadSettings());
+  // The engine's tables are built while the browser opens the store.
+  kolmira.preload(readSettingsForm());
+  // Opening the store the first time can take the browser longer than all
+  // the rest, and then it holds nothing: typing does not wait for it. Files
+  // it reads later are put in place then, and the engine reads them at the
+  // next word.
+  storedFiles.then((files) => {
+    kolmira.restoreUserFiles(files);
+    filesRestored = true;
+    if (store.problem) say(store.problem);
+    store.onProblem = say;
+  });
+  // A store that has answered already is restored before the first session
+  // (the reaction above runs before this function goes on).
+  await null;
   session = kolmira.session(readSettingsForm(), { onCommit: keepUserFiles });
   $('settings').addEventListener('change', () => {
     const chosen = readSettingsForm();
@@ -357,7 +374,7 @@ async function start() {
   });
   editor.disabled = false;
   editor.focus();
-  if (!problem) say('');
+  if (!store.problem) say('');
   performance.mark('kolmira-ready');
   warmUpWhenIdle();
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {

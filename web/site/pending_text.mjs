@@ -18,6 +18,15 @@ export class PendingText {
     return value.slice(0, start) + text + value.slice(end);
   }
 
+  // The selection [start, end) as the text area will have it: a waiting
+  // change leaves the caret after it (anything that could move the caret
+  // meanwhile writes the change first).
+  get selection() {
+    if (!this.edit) return [this.textarea.selectionStart, this.textarea.selectionEnd];
+    const caret = this.edit.start + this.edit.text.length;
+    return [caret, caret];
+  }
+
   // Replaces [start, end) of `value` by `text`, the caret after it.
   replace(start, end, text) {
     const edit = this.edit;

@@ -91,3 +91,18 @@ export function caretRect(backdrop) {
   const top = caret.offsetTop - backdrop.scrollTop;
   return { left, bottom: top + line };
 }
+
+// Scrolls the text area, and the backdrop with it, so that the caret's line
+// shows: the page writes the text itself, and the browser scrolls only for
+// the text it types.
+export function keepCaretInView(backdrop, editor) {
+  const caret = backdrop.querySelector('.caret');
+  if (!caret) return;
+  const style = getComputedStyle(backdrop);
+  const line = parseFloat(style.lineHeight) || 24;
+  const top = caret.offsetTop - (parseFloat(style.paddingTop) || 0);
+  const bottom = caret.offsetTop + line + (parseFloat(style.paddingBottom) || 0);
+  if (top < editor.scrollTop) editor.scrollTop = top;
+  else if (bottom > editor.scrollTop + editor.clientHeight) editor.scrollTop = bottom - editor.clientHeight;
+  backdrop.scrollTop = editor.scrollTop;
+}

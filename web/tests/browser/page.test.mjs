@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The typing page in headless Chromium: sentences typed key by key, choices
 // by digit and by mouse, a choice remembered after a reload, pasted text
-// kept as it is, the candidate list announced, and the page offline.
+// kept as it is, the candidate list announced, a store slow to open, and
+// the page offline.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { SITE_DIR } from '../paths.mjs';
@@ -63,6 +64,23 @@ test('the backdrop redrawn piece by piece keeps the text area\'s text, the word 
   assert.deepEqual(backdrop, { text: `${text}\u200b`, preedit: text.split(' ').at(-1), carets: 1 });
 });
 
+test('lines typed past the text area\'s foot scroll it, so that the caret\'s line shows', async () => {
+  await clear();
+  for (let i = 0; i < 20; ++i) {
+    await page.keyboard.type('ami tomake bhalobashi ');
+    await page.keyboard.press('Enter');
+  }
+  await page.keyboard.type('shesh');
+  await value();
+  const box = await page.evaluate(() => {
+    const editor = document.getElementById('editor');
+    const caret = document.querySelector('#backdrop .caret').getBoundingClientRect();
+    const area = editor.getBoundingClientRect();
+    return { scrolled: editor.scrollTop > 0, caretShows: caret.top >= area.top && caret.bottom <= area.bottom };
+  });
+  assert.deepEqual(box, { scrolled: true, caretShows: true });
+});
+
 test('the word being composed is shown with its candidates, a listbox with the highlight selected', async () => {
   await clear();
   await page.keyboard.type('kemon');
@@ -97,6 +115,62 @@ test('a digit or the mouse chooses, and the choice is remembered after a reload'
   await page.focus('#editor');
   await page.keyboard.type('kobita');
   assert.equal(await value(), second);
+  await page.keyboard.press('Escape');
+});
+
+test('typing does not wait for a store that is slow to open; its files are read at the next word, none saved before', async () => {
+  await clear();
+  await page.keyboard.type('kemon');
+  const chosen = (await candidates())[2].text;
+  await page.keyboard.press('3');
+  await page.waitForTimeout(600);
+  const slow = await browser.context.newPage();
+  try {
+    // The store's openings are held until the test lets them go.
+    await slow.addInitScript(() => {
+      const open = indexedDB.open.bind(indexedDB);
+      const held = [];
+      window.letStoreOpen = () => held.splice(0).forEach((go) => go());
+      indexedDB.open = (name, version) => {
+        const request = { result: null, error: null };
+        held.push(() => {
+          const real = open(name, version);
+          for (const event of ['upgradeneeded', 'success', 'error', 'blocked']) {
+            real[`on${event}`] = (e) => {
+              if (real.readyState === 'done') Object.assign(request, { result: real.result, error: real.error });
+              request[`on${event}`]?.(e);
+            };
+          }
+        });
+        return request;
+      };
+    });
+    await slow.goto(server.url);
+    await slow.waitForFunction(() => !document.getElementById('editor').disabled);
+    await slow.focus('#editor');
+    // A commit before the store has answered; its save would replace the kept files.
+    await slow.keyboard.type('ami ');
+    await slow.waitForTimeout(400);
+    await slow.evaluate(() => window.letStoreOpen());
+    // The files are put back once the store has read them, and read at the next word.
+    let shown = '';
+    for (let tries = 0; tries < 20 && shown !== chosen; ++tries) {
+      await slow.waitForTimeout(150);
+      await slow.keyboard.type('kemon');
+      shown = await slow.evaluate(() => new Promise((resolve) => {
+        requestAnimationFrame(() => resolve(document.getElementById('editor').value.slice('আমি '.length)));
+      }));
+      await slow.keyboard.press('Escape');
+    }
+    assert.equal(shown, chosen);
+  } finally {
+    await slow.close();
+  }
+  await page.reload();
+  await page.waitForFunction(() => !document.getElementById('editor').disabled);
+  await page.focus('#editor');
+  await page.keyboard.type('kemon');
+  assert.equal(await value(), chosen);
   await page.keyboard.press('Escape');
 });
 

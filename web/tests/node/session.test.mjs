@@ -4,7 +4,9 @@
 // word being composed when the settings change.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { packageModule } from '../paths.mjs';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { PACKAGE_DIR, packageModule } from '../paths.mjs';
 
 const { loadKolmira, PAGE_SIZE } = await packageModule('kolmira.mjs');
 const kolmira = await loadKolmira();
@@ -79,6 +81,33 @@ test('a mouse choice commits that candidate and is remembered for the next time'
   assert.ok(files.includes('phonetic-candidate-selection.json'), files.join(', '));
   const again = typed('kemon');
   assert.equal(again.preedit, chosen);
+});
+
+test('a page\'s way in: the module compiled beforehand, the tables preloaded, then the kept files restored and read', async () => {
+  const first = typed('kemon');
+  const chosen = first.candidates[3];
+  first.choose(3);
+  const kept = kolmira.userFiles();
+  const compiled = WebAssembly.compile(await readFile(path.join(PACKAGE_DIR, 'zorel.wasm')));
+  const fresh = await loadKolmira({ wasmModule: compiled });
+  fresh.preload({});
+  fresh.restoreUserFiles(kept);
+  const session = fresh.session();
+  for (const c of 'kemon') session.handleKey(key(c));
+  assert.equal(session.preedit, chosen);
+});
+
+test('kept files restored while a session lives are read at its next word', async () => {
+  const first = typed('kemon');
+  const chosen = first.candidates[3];
+  first.choose(3);
+  const kept = kolmira.userFiles();
+  const fresh = await loadKolmira();
+  const session = fresh.session();
+  for (const c of 'ami ') session.handleKey(key(c));
+  fresh.restoreUserFiles(kept);
+  for (const c of 'kemon') session.handleKey(key(c));
+  assert.equal(session.preedit, chosen);
 });
 
 test('a corrupt user file is set aside and typing goes on', async () => {
