@@ -39,7 +39,7 @@ std::size_t decode(std::string_view text, std::size_t pos, char32_t& out) {
 
 }  // namespace
 
-char32_t decode_next(std::string_view text, std::size_t& pos) {
+char32_t detail::decode_next_general(std::string_view text, std::size_t& pos) {
     char32_t c = REPLACEMENT;
     const std::size_t len = decode(text, pos, c);
     pos += len == 0 ? 1 : len;

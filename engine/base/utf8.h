@@ -12,9 +12,35 @@ namespace zorel::utf8 {
 
 inline constexpr char32_t REPLACEMENT = 0xFFFD;
 
+namespace detail {
+// decode_next() for what it does not decode inline.
+char32_t decode_next_general(std::string_view text, std::size_t& pos);
+}  // namespace detail
+
 // Decodes the character that starts at byte `pos` and moves `pos` past it.
-// Precondition: pos < text.size().
-char32_t decode_next(std::string_view text, std::size_t& pos);
+// Precondition: pos < text.size(). ASCII and well-formed three-byte
+// characters (every Bengali letter) are decoded inline: the ranking runs
+// this over every candidate of every key.
+inline char32_t decode_next(std::string_view text, std::size_t& pos) {
+    const auto b0 = static_cast<unsigned char>(text[pos]);
+    if (b0 < 0x80) {
+        ++pos;
+        return b0;
+    }
+    if ((b0 & 0xF0) == 0xE0 && pos + 2 < text.size()) {
+        const auto b1 = static_cast<unsigned char>(text[pos + 1]);
+        const auto b2 = static_cast<unsigned char>(text[pos + 2]);
+        const char32_t c =
+            (char32_t{b0 & 0x0Fu} << 12) | (char32_t{b1 & 0x3Fu} << 6) | (b2 & 0x3Fu);
+        // Continuations, not overlong, not a surrogate.
+        if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && c >= 0x800 &&
+            (c < 0xD800 || c > 0xDFFF)) {
+            pos += 3;
+            return c;
+        }
+    }
+    return detail::decode_next_general(text, pos);
+}
 
 // Byte length of the character that starts at `pos` (1 for a malformed byte).
 std::size_t char_length(std::string_view text, std::size_t pos);

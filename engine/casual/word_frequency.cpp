@@ -21,28 +21,12 @@ namespace {
 // Longer keys are in no table.
 constexpr std::size_t kMaxKeyBytes = 128;
 
-// Letters of the Bengali block, three bytes each in UTF-8, are read straight
-// from their bytes: this runs for every candidate several times a key.
-std::optional<std::uint8_t> bengali_byte(std::string_view word, std::size_t& i) {
-    if (i + 2 >= word.size() || static_cast<unsigned char>(word[i]) != 0xE0) return std::nullopt;
-    const auto second = static_cast<unsigned char>(word[i + 1]);
-    const auto third = static_cast<unsigned char>(word[i + 2]);
-    if ((second != 0xA6 && second != 0xA7) || (third & 0xC0) != 0x80) return std::nullopt;
-    i += 3;
-    // U+0980..U+09FF: the low byte of the code point.
-    return static_cast<std::uint8_t>(second == 0xA6 ? third : third + 0x40);
-}
-
 }  // namespace
 
 bool WordFrequency::pack(std::string_view word, std::string& packed) {
     const Automaton& words = builtin_words();
     for (std::size_t i = 0; i < word.size();) {
         if (packed.size() == kMaxKeyBytes) return false;
-        if (const auto fast = bengali_byte(word, i)) {
-            packed.push_back(static_cast<char>(*fast));
-            continue;
-        }
         const char32_t c = utf8::decode_next(word, i);
         // A space parts the two words of a pair (see WordPairs).
         const auto byte = c == U' ' ? std::optional<std::uint8_t>(' ') : words.byte_of(c);
