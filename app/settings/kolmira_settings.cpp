@@ -48,6 +48,12 @@ bool isBooleanValue(const nlohmann::json& value) {
     return false;
 }
 
+// A setting that is on by default: only a stored value turns it off.
+bool onUnlessStoredOff(SettingsStore& store, std::string_view key) {
+    if (!store.object(key)) return true;
+    return store.boolValue(key);
+}
+
 }  // namespace
 
 std::vector<std::string> KolmiraSettings::readProblems() {
@@ -97,21 +103,14 @@ void KolmiraSettings::setPhoneticOnlyMode(bool on) {
     broadcastChange();
 }
 
-bool KolmiraSettings::casualTyping() {
-    // Only a stored value turns it off; a missing one means the default.
-    if (!defaults().object(casualTypingKey)) return true;
-    return defaults().boolValue(casualTypingKey);
-}
+bool KolmiraSettings::casualTyping() { return onUnlessStoredOff(defaults(), casualTypingKey); }
 
 void KolmiraSettings::setCasualTyping(bool on) {
     defaults().set(casualTypingKey, on);
     broadcastChange();
 }
 
-bool KolmiraSettings::spellingModel() {
-    if (!defaults().object(spellingModelKey)) return true;
-    return defaults().boolValue(spellingModelKey);
-}
+bool KolmiraSettings::spellingModel() { return onUnlessStoredOff(defaults(), spellingModelKey); }
 
 void KolmiraSettings::setSpellingModel(bool on) {
     defaults().set(spellingModelKey, on);
