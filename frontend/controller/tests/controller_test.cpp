@@ -141,6 +141,13 @@ protected:
     }
 
     std::vector<std::string> shown() { return controller->candidates(&client); }
+    // The first candidate for `keys`, which Escape then drops.
+    std::string firstFor(const std::string& keys) {
+        type(keys);
+        const auto list = shown();
+        type("<Esc>");
+        return list.empty() ? std::string() : list.front();
+    }
     const CandidateModel& panelModel() const { return controller->candidatePanel()->model(); }
     bool panelVisible() const {
         return controller->candidatePanel() && controller->candidatePanel()->isVisible();
@@ -461,12 +468,6 @@ TEST_F(ControllerTest, CasualTypingFollowsTheSettingLiveAndPutsTheRememberedChoi
 TEST_F(ControllerTest, TheWordBeforeCountsUntilTheCaretMovesOrTheFocusChanges) {
     KolmiraSettings::defaults().set(KolmiraSettings::casualTypingKey, true);
     start();
-    auto firstFor = [&](const std::string& keys) {
-        type(keys);
-        const auto list = shown();
-        type("<Esc>");
-        return list.empty() ? std::string() : list.front();
-    };
     // On its own "thake" reads থাকে; after কাছ ("near", কাছ থেকে "from")
     // the text's pairs make it থেকে.
     EXPECT_EQ(firstFor("thake"), "থাকে");
@@ -483,12 +484,6 @@ TEST_F(ControllerTest, TheWordBeforeCountsUntilTheCaretMovesOrTheFocusChanges) {
 TEST_F(ControllerTest, TheSpellingModelFollowsItsSettingLive) {
     KolmiraSettings::defaults().set(KolmiraSettings::casualTypingKey, true);
     start();
-    auto firstFor = [&](const std::string& keys) {
-        type(keys);
-        const auto list = shown();
-        type("<Esc>");
-        return list.empty() ? std::string() : list.front();
-    };
     // The model reads the letters as typed; the hand-set costs and the
     // word counts prefer the commoner word.
     EXPECT_EQ(firstFor("thake"), "থাকে");
