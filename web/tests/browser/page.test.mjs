@@ -31,6 +31,20 @@ async function clear() {
   await page.click('#clear');
   await page.focus('#editor');
 }
+// Reloads the page and waits until it takes keys.
+async function reload() {
+  await page.reload();
+  await page.waitForFunction(() => !document.getElementById('editor').disabled);
+}
+// What the reloaded page shows for `keys`; Escape then drops the word.
+async function typedAfterReload(keys) {
+  await reload();
+  await page.focus('#editor');
+  await page.keyboard.type(keys);
+  const shown = await value();
+  await page.keyboard.press('Escape');
+  return shown;
+}
 const candidates = () => page.$$eval('#candidates [role=option]', (options) =>
   options.map((o) => ({ text: o.lastChild.textContent, selected: o.getAttribute('aria-selected') === 'true' })));
 
@@ -110,12 +124,7 @@ test('a digit or the mouse chooses, and the choice is remembered after a reload'
   assert.equal(await value(), `${third} ${second}`);
   // The store is written shortly after a choice.
   await page.waitForTimeout(600);
-  await page.reload();
-  await page.waitForFunction(() => !document.getElementById('editor').disabled);
-  await page.focus('#editor');
-  await page.keyboard.type('kobita');
-  assert.equal(await value(), second);
-  await page.keyboard.press('Escape');
+  assert.equal(await typedAfterReload('kobita'), second);
 });
 
 test('typing does not wait for a store that is slow to open; its files are read at the next word, none saved before', async () => {
@@ -166,12 +175,7 @@ test('typing does not wait for a store that is slow to open; its files are read 
   } finally {
     await slow.close();
   }
-  await page.reload();
-  await page.waitForFunction(() => !document.getElementById('editor').disabled);
-  await page.focus('#editor');
-  await page.keyboard.type('kemon');
-  assert.equal(await value(), chosen);
-  await page.keyboard.press('Escape');
+  assert.equal(await typedAfterReload('kemon'), chosen);
 });
 
 test('pasted text of any script is inserted unchanged, also in the middle of a word', async () => {
@@ -220,8 +224,7 @@ test('the page works offline once loaded', async () => {
   await page.reload();
   await browser.context.setOffline(true);
   try {
-    await page.reload();
-    await page.waitForFunction(() => !document.getElementById('editor').disabled);
+    await reload();
     await clear();
     await page.keyboard.type('ami ');
     assert.equal(await value(), 'আমি ');

@@ -17,6 +17,13 @@ function typed(text, settings) {
   for (const c of text) assert.equal(session.handleKey(key(c)).handled, true, c);
   return session;
 }
+// A choice made for "kemon" (its fourth candidate), and the user files that keep it.
+function keptChoice() {
+  const first = typed('kemon');
+  const chosen = first.candidates[3];
+  first.choose(3);
+  return { chosen, kept: kolmira.userFiles() };
+}
 
 test('the key table while a word is composed', async (t) => {
   // [row, keys after typing "ami", expected { handled, commit } of the last
@@ -84,10 +91,7 @@ test('a mouse choice commits that candidate and is remembered for the next time'
 });
 
 test('a page\'s way in: the module compiled beforehand, the tables preloaded, then the kept files restored and read', async () => {
-  const first = typed('kemon');
-  const chosen = first.candidates[3];
-  first.choose(3);
-  const kept = kolmira.userFiles();
+  const { chosen, kept } = keptChoice();
   const compiled = WebAssembly.compile(await readFile(path.join(PACKAGE_DIR, 'zorel.wasm')));
   const fresh = await loadKolmira({ wasmModule: compiled });
   fresh.preload({});
@@ -98,10 +102,7 @@ test('a page\'s way in: the module compiled beforehand, the tables preloaded, th
 });
 
 test('kept files restored while a session lives are read at its next word', async () => {
-  const first = typed('kemon');
-  const chosen = first.candidates[3];
-  first.choose(3);
-  const kept = kolmira.userFiles();
+  const { chosen, kept } = keptChoice();
   const fresh = await loadKolmira();
   const session = fresh.session();
   for (const c of 'ami ') session.handleKey(key(c));
