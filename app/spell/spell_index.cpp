@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -40,10 +41,25 @@ std::uint64_t hashCharacters(std::span<const CharacterId> characters, std::size_
     return mix(h ^ (characters.size() - (skip < characters.size() ? 1 : 0)));
 }
 
-// FNV-1a, then mixed: the same on every build, since index files keep it.
+// Eight bytes a step (a Bengali letter is three), read little-endian, then
+// mixed: the same on every build and machine, since index files keep it.
 std::uint64_t hashWordText(std::string_view text) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+    constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t h = 0xcbf29ce484222325ULL ^ (text.size() * multiplier);
+    const auto step = [&](std::uint64_t block) { h = std::rotl((h ^ block) * multiplier, 31); };
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t block;
+        std::memcpy(&block, text.data() + at, 8);
+        if constexpr (std::endian::native == std::endian::big) block = __builtin_bswap64(block);
+        step(block);
+    }
+    if (at < text.size()) {
+        std::uint64_t block = 0;
+        for (std::size_t i = at; i < text.size(); ++i)
+            block |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i - at));
+        step(block);
+    }
     return mix(h);
 }
 

@@ -39,12 +39,11 @@
 
 namespace kolmira {
 
-// Looks up string_view keys in sets of strings without a copy.
+// Looks up string_view keys in sets of strings without a copy, with the
+// index's word hash (eight bytes a step).
 struct WordFormsHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-        return std::hash<std::string_view>{}(text);
-    }
+    std::size_t operator()(std::string_view text) const { return hashWordText(text); }
 };
 
 class WordForms {
