@@ -59,6 +59,7 @@ struct SpellIndex::Owned {
     std::vector<WordId> postings;
     std::vector<std::uint16_t> postingTags;
     std::vector<std::uint32_t> frequencies;
+    std::vector<std::uint64_t> borrowedHashes;
 
     void viewInto(SpellIndexArrays& a) const {
         a.textPool = textPool;
@@ -72,6 +73,7 @@ struct SpellIndex::Owned {
         a.postings = postings;
         a.postingTags = postingTags;
         a.frequencies = frequencies;
+        a.borrowedHashes = borrowedHashes;
     }
 };
 
@@ -79,7 +81,8 @@ SpellIndex::SpellIndex(const SpellIndexArrays& arrays, std::shared_ptr<const voi
     : a_(arrays), keeper_(std::move(keeper)) {}
 
 SpellIndex::SpellIndex(const std::vector<std::string>& words,
-                       const std::unordered_map<std::string, std::uint32_t>& frequencies)
+                       const std::unordered_map<std::string, std::uint32_t>& frequencies,
+                       const std::vector<std::string>& borrowed)
     : owned_(std::make_shared<Owned>()) {
     Owned& o = *owned_;
     std::size_t capacity = 16;
@@ -136,6 +139,13 @@ SpellIndex::SpellIndex(const std::vector<std::string>& words,
     }
     o.textPool.shrink_to_fit();
     o.characterPool.shrink_to_fit();
+    o.borrowedHashes.reserve(borrowed.size());
+    for (const std::string& word : borrowed)
+        if (!word.empty())
+            o.borrowedHashes.push_back(hashWordText(isNfc(word) ? word : toNfc(word)));
+    std::sort(o.borrowedHashes.begin(), o.borrowedHashes.end());
+    o.borrowedHashes.erase(std::unique(o.borrowedHashes.begin(), o.borrowedHashes.end()),
+                           o.borrowedHashes.end());
     o.viewInto(a_);
 
     // The deletion index: each word is filed under itself and, when it has
@@ -235,7 +245,13 @@ std::size_t SpellIndex::memoryBytes() const {
            a_.characterOffsets.size_bytes() + a_.characterTextPool.size_bytes() +
            a_.characterTextOffsets.size_bytes() + a_.wordSlots.size_bytes() +
            a_.bucketStarts.size_bytes() + a_.postings.size_bytes() + a_.postingTags.size_bytes() +
-           a_.frequencies.size_bytes();
+           a_.frequencies.size_bytes() + a_.borrowedHashes.size_bytes();
+}
+
+bool SpellIndex::isBorrowed(std::string_view nfcWord) const {
+    return !a_.borrowedHashes.empty() &&
+           std::binary_search(a_.borrowedHashes.begin(), a_.borrowedHashes.end(),
+                              hashWordText(nfcWord));
 }
 
 }  // namespace kolmira
