@@ -249,9 +249,30 @@ std::size_t SpellIndex::memoryBytes() const {
 }
 
 bool SpellIndex::isBorrowed(std::string_view nfcWord) const {
-    return !a_.borrowedHashes.empty() &&
-           std::binary_search(a_.borrowedHashes.begin(), a_.borrowedHashes.end(),
-                              hashWordText(nfcWord));
+    const std::span<const std::uint64_t> hashes = a_.borrowedHashes;
+    if (hashes.empty()) return false;
+    const std::uint64_t key = hashWordText(nfcWord);
+    // Hashes spread evenly, so a key lies about as far into the array as
+    // into their range: a few guesses find it where a binary search would
+    // take eighteen steps, each a likely cache miss.
+    std::size_t low = 0;
+    std::size_t high = hashes.size() - 1;
+    while (key >= hashes[low] && key <= hashes[high]) {
+        if (low == high) return hashes[low] == key;
+        const double share = static_cast<double>(key - hashes[low]) /
+                             static_cast<double>(hashes[high] - hashes[low]);
+        const std::size_t at =
+            std::min(high, low + static_cast<std::size_t>(share * static_cast<double>(high - low)));
+        if (hashes[at] == key) return true;
+        if (hashes[at] < key) {
+            low = at + 1;
+        } else {
+            if (at == low) return false;
+            high = at - 1;
+        }
+        if (low > high) return false;
+    }
+    return false;
 }
 
 }  // namespace kolmira

@@ -10,7 +10,10 @@ spelling for many sounds, so no list of attested words holds them all. These
 are the spellings english.py's rules make at a cost of at most MAX_COST (the
 usual spelling of every sound, or one second-usual one) for every lower-case
 word of Debian's wamerican list of at least MIN_LETTERS letters that the CMU
-dictionary pronounces. They are not evidence of use, so:
+dictionary pronounces, less the plural and past forms of another word of
+the list (-s, -es, -ed, and -d after e: Bengali gives a borrowed noun its
+own plural, ফাইলগুলো, and seldom borrows a past form), but not the names of
+fields in -ics (ফিজিক্স, ইলেকট্রনিক্স). They are not evidence of use, so:
   - a spelling the spell list (dictionary.json, english.tsv) holds is not
     repeated;
   - a spelling one common slip (words.slip_sources: a confused letter, a
@@ -47,11 +50,22 @@ def listed_words(data):
     return listed
 
 
+def inflected(word, english_words):
+    """Whether the word is a plural, possessive or past form of another."""
+    if word.endswith("ics"):
+        return False
+    return (any(word.endswith(end) and word[:-len(end)] in english_words
+                for end in ("s", "es", "ed"))
+            or (word.endswith("ed") and word[:-1] in english_words))
+
+
 def build(cmu, english_words, listed):
     """The spellings to accept, sorted."""
+    english_words = set(english_words)
     spellings = set()
     for word in english_words:
-        if len(word) < MIN_LETTERS or not (word.isalpha() and word.islower()) or word not in cmu:
+        if (len(word) < MIN_LETTERS or not (word.isalpha() and word.islower()) or word not in cmu
+                or inflected(word, english_words)):
             continue
         spellings.update(text for cost, text in english.spellings(cmu[word], word)
                          if cost <= MAX_COST)

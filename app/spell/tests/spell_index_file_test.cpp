@@ -115,6 +115,25 @@ TEST_F(SpellIndexFileTest, MappedIndexAnswersAsTheBuiltOne) {
     }
 }
 
+// The borrowed spellings are found by where their hash should lie: each of
+// many is found, through a mapped index too, and words beside them are not.
+TEST_F(SpellIndexFileTest, EveryBorrowedSpellingIsFoundAndNoOther) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 20000; ++i) many.push_back("ক" + std::to_string(i) + "া");
+    const SpellIndex built(words, frequencies, many);
+    writeSpellIndexFile(built, 0, index_);
+    const MappedSpellIndex mapped = mapSpellIndexFile(index_);
+    ASSERT_TRUE(mapped.index) << mapped.error;
+    for (const SpellIndex* index : {&built, &*mapped.index}) {
+        for (const std::string& word : many) ASSERT_TRUE(index->isBorrowed(word)) << word;
+        for (int i = 20000; i < 22000; ++i)
+            ASSERT_FALSE(index->isBorrowed("ক" + std::to_string(i) + "া")) << i;
+        EXPECT_FALSE(index->isBorrowed(""));
+        EXPECT_FALSE(index->isBorrowed("আমি"));  // listed, not borrowed
+    }
+    EXPECT_FALSE(SpellIndex(words, frequencies).isBorrowed(many.front()));
+}
+
 // Every way a file can be wrong; each is refused, the log says which file and
 // why, and the checker still works from the list.
 TEST_F(SpellIndexFileTest, BadFilesAreRefusedAndTheListIsUsed) {
