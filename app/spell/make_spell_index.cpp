@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the prebuilt spell index at build time:
-//   kolmira_make_spell_index WORDS.json LOANWORDS.tsv FREQUENCY.tsv OUT.index
+//   kolmira_make_spell_index WORDS.json LOANWORDS.tsv FREQUENCY.tsv BORROWED.txt OUT.index
 // The loanwords (the English-in-Bengali words the input method types) are
-// correct words as much as the list's.
+// correct words as much as the list's; the borrowed spellings (one a line)
+// are correct but never guessed.
 #include "app/spell/spell_index_file.h"
 #include "app/spell/spell_server_delegate.h"
 #include "app/spell/word_forms.h"
@@ -14,10 +15,10 @@
 #include <filesystem>
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(
-            stderr,
-            "usage: kolmira_make_spell_index WORDS.json LOANWORDS.tsv FREQUENCY.tsv OUT.index\n");
+    if (argc != 6) {
+        std::fprintf(stderr,
+                     "usage: kolmira_make_spell_index WORDS.json LOANWORDS.tsv FREQUENCY.tsv "
+                     "BORROWED.txt OUT.index\n");
         return 2;
     }
     kolmira::WordListFile list = kolmira::readWordListFile(argv[1]);
@@ -37,13 +38,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        const kolmira::SpellIndex index(list.words, frequencies);
+        const std::vector<std::string> borrowed = kolmira::readWordLines(argv[4]);
+        const kolmira::SpellIndex index(list.words, frequencies, borrowed);
         kolmira::SpellFiles sources;
         sources.wordList = argv[1];
         sources.loanwords = argv[2];
-        kolmira::writeSpellIndexFile(index, kolmira::spellSourceBytes(sources), argv[4]);
-        std::printf("%s: %zu words, %zu bytes\n", argv[4], index.wordCount(),
-                    static_cast<std::size_t>(std::filesystem::file_size(argv[4])));
+        sources.borrowedSpellings = argv[4];
+        kolmira::writeSpellIndexFile(index, kolmira::spellSourceBytes(sources), argv[5]);
+        std::printf("%s: %zu words, %zu borrowed spellings, %zu bytes\n", argv[5],
+                    index.wordCount(), index.arrays().borrowedHashes.size(),
+                    static_cast<std::size_t>(std::filesystem::file_size(argv[5])));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kolmira_make_spell_index: %s\n", e.what());
         return 1;

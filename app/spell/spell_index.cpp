@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -40,10 +41,25 @@ std::uint64_t hashCharacters(std::span<const CharacterId> characters, std::size_
     return mix(h ^ (characters.size() - (skip < characters.size() ? 1 : 0)));
 }
 
-// FNV-1a, then mixed: the same on every build, since index files keep it.
+// Eight bytes a step (a Bengali letter is three), read little-endian, then
+// mixed: the same on every build and machine, since index files keep it.
 std::uint64_t hashWordText(std::string_view text) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+    constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t h = 0xcbf29ce484222325ULL ^ (text.size() * multiplier);
+    const auto step = [&](std::uint64_t block) { h = std::rotl((h ^ block) * multiplier, 31); };
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t block;
+        std::memcpy(&block, text.data() + at, 8);
+        if constexpr (std::endian::native == std::endian::big) block = __builtin_bswap64(block);
+        step(block);
+    }
+    if (at < text.size()) {
+        std::uint64_t block = 0;
+        for (std::size_t i = at; i < text.size(); ++i)
+            block |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i - at));
+        step(block);
+    }
     return mix(h);
 }
 
@@ -59,6 +75,7 @@ struct SpellIndex::Owned {
     std::vector<WordId> postings;
     std::vector<std::uint16_t> postingTags;
     std::vector<std::uint32_t> frequencies;
+    std::vector<std::uint64_t> borrowedHashes;
 
     void viewInto(SpellIndexArrays& a) const {
         a.textPool = textPool;
@@ -72,6 +89,7 @@ struct SpellIndex::Owned {
         a.postings = postings;
         a.postingTags = postingTags;
         a.frequencies = frequencies;
+        a.borrowedHashes = borrowedHashes;
     }
 };
 
@@ -79,7 +97,8 @@ SpellIndex::SpellIndex(const SpellIndexArrays& arrays, std::shared_ptr<const voi
     : a_(arrays), keeper_(std::move(keeper)) {}
 
 SpellIndex::SpellIndex(const std::vector<std::string>& words,
-                       const std::unordered_map<std::string, std::uint32_t>& frequencies)
+                       const std::unordered_map<std::string, std::uint32_t>& frequencies,
+                       const std::vector<std::string>& borrowed)
     : owned_(std::make_shared<Owned>()) {
     Owned& o = *owned_;
     std::size_t capacity = 16;
@@ -136,6 +155,13 @@ SpellIndex::SpellIndex(const std::vector<std::string>& words,
     }
     o.textPool.shrink_to_fit();
     o.characterPool.shrink_to_fit();
+    o.borrowedHashes.reserve(borrowed.size());
+    for (const std::string& word : borrowed)
+        if (!word.empty())
+            o.borrowedHashes.push_back(hashWordText(isNfc(word) ? word : toNfc(word)));
+    std::sort(o.borrowedHashes.begin(), o.borrowedHashes.end());
+    o.borrowedHashes.erase(std::unique(o.borrowedHashes.begin(), o.borrowedHashes.end()),
+                           o.borrowedHashes.end());
     o.viewInto(a_);
 
     // The deletion index: each word is filed under itself and, when it has
@@ -235,7 +261,34 @@ std::size_t SpellIndex::memoryBytes() const {
            a_.characterOffsets.size_bytes() + a_.characterTextPool.size_bytes() +
            a_.characterTextOffsets.size_bytes() + a_.wordSlots.size_bytes() +
            a_.bucketStarts.size_bytes() + a_.postings.size_bytes() + a_.postingTags.size_bytes() +
-           a_.frequencies.size_bytes();
+           a_.frequencies.size_bytes() + a_.borrowedHashes.size_bytes();
+}
+
+bool SpellIndex::isBorrowed(std::string_view nfcWord) const {
+    const std::span<const std::uint64_t> hashes = a_.borrowedHashes;
+    if (hashes.empty()) return false;
+    const std::uint64_t key = hashWordText(nfcWord);
+    // Hashes spread evenly, so a key lies about as far into the array as
+    // into their range: a few guesses find it where a binary search would
+    // take eighteen steps, each a likely cache miss.
+    std::size_t low = 0;
+    std::size_t high = hashes.size() - 1;
+    while (key >= hashes[low] && key <= hashes[high]) {
+        if (low == high) return hashes[low] == key;
+        const double share = static_cast<double>(key - hashes[low]) /
+                             static_cast<double>(hashes[high] - hashes[low]);
+        const std::size_t at =
+            std::min(high, low + static_cast<std::size_t>(share * static_cast<double>(high - low)));
+        if (hashes[at] == key) return true;
+        if (hashes[at] < key) {
+            low = at + 1;
+        } else {
+            if (at == low) return false;
+            high = at - 1;
+        }
+        if (low > high) return false;
+    }
+    return false;
 }
 
 }  // namespace kolmira

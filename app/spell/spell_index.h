@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The spell checker's word store: every correct word (canonically composed,
 // once each), how often each is used, and the single-deletion index over
-// user-perceived characters.
+// user-perceived characters; and, apart from them, the spellings borrowed
+// English words may take (made by rule, never seen in text: correct, but
+// never guessed), as the sorted hashes of their text, a tenth of its size.
 //
 // A map from strings to vectors of strings would take about fifteen times
 // the memory of the list itself, so both are kept compactly: words as one
@@ -44,6 +46,7 @@ struct SpellIndexArrays {
     std::span<const WordId> postings;
     std::span<const std::uint16_t> postingTags;  // hash bits that skip most mismatches
     std::span<const std::uint32_t> frequencies;  // uses per word; empty when unknown
+    std::span<const std::uint64_t> borrowedHashes;  // hashWordText, ascending, no repeats
     unsigned bucketShift = 64;
 };
 
@@ -52,9 +55,11 @@ public:
     SpellIndex() = default;
 
     // Normalises every word to NFC and drops repeats. `frequencies` gives how
-    // often words are used (keys in NFC); words it lacks count 0.
+    // often words are used (keys in NFC); words it lacks count 0. `borrowed`
+    // are the borrowed spellings, in any normal form.
     explicit SpellIndex(const std::vector<std::string>& words,
-                        const std::unordered_map<std::string, std::uint32_t>& frequencies = {});
+                        const std::unordered_map<std::string, std::uint32_t>& frequencies = {},
+                        const std::vector<std::string>& borrowed = {});
 
     // Over arrays that stay alive as long as `keeper` does (a mapped file).
     // The arrays must have been validated.
@@ -81,6 +86,9 @@ public:
         return a_.frequencies.empty() ? 0 : a_.frequencies[id];
     }
     bool hasFrequencies() const { return !a_.frequencies.empty(); }
+    // Whether the NFC word is a borrowed spelling (two hundred thousand
+    // 64-bit hashes make a false match less likely than one in 10^13).
+    bool isBorrowed(std::string_view nfcWord) const;
 
     std::size_t characterCount() const {
         return a_.characterTextOffsets.empty() ? 0 : a_.characterTextOffsets.size() - 1;

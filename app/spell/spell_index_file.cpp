@@ -24,7 +24,7 @@ namespace {
 
 constexpr char magic[8] = {'K', 'O', 'L', 'M', 'S', 'P', 'I', 'X'};
 constexpr std::uint32_t byteOrderMark = 0x01020304;
-constexpr std::size_t sectionCount = 11;
+constexpr std::size_t sectionCount = 12;
 
 struct Header {
     char magic[8];
@@ -64,10 +64,11 @@ std::span<const std::byte> asBytes(std::span<const T> values) {
 }
 
 std::array<std::span<const std::byte>, sectionCount> sectionsOf(const SpellIndexArrays& a) {
-    return {asBytes(a.textPool),          asBytes(a.textOffsets),  asBytes(a.characterPool),
-            asBytes(a.characterOffsets),  asBytes(a.characterTextPool),
-            asBytes(a.characterTextOffsets), asBytes(a.wordSlots), asBytes(a.bucketStarts),
-            asBytes(a.postings),          asBytes(a.postingTags),  asBytes(a.frequencies)};
+    return {
+        asBytes(a.textPool),         asBytes(a.textOffsets),       asBytes(a.characterPool),
+        asBytes(a.characterOffsets), asBytes(a.characterTextPool), asBytes(a.characterTextOffsets),
+        asBytes(a.wordSlots),        asBytes(a.bucketStarts),      asBytes(a.postings),
+        asBytes(a.postingTags),      asBytes(a.frequencies),       asBytes(a.borrowedHashes)};
 }
 
 std::uint64_t aligned(std::uint64_t n) { return (n + 7) & ~std::uint64_t{7}; }
@@ -85,6 +86,14 @@ bool allBelow(std::span<const T> values, std::uint64_t limit) {
     T largest = 0;
     for (const T v : values) largest = v > largest ? v : largest;  // no early exit: vectorises
     return values.empty() || largest < limit;
+}
+
+// Each value above the one before: a binary search finds them all.
+bool ascending(std::span<const std::uint64_t> values) {
+    bool down = false;
+    for (std::size_t i = 1; i < values.size(); ++i)
+        down |= values[i] <= values[i - 1];  // vectorises
+    return !down;
 }
 
 MappedSpellIndex refuse(std::string why) {
@@ -171,7 +180,8 @@ MappedSpellIndex readSpellIndex(std::span<const std::byte> bytes, std::shared_pt
     if (!view(0, a.textPool) || !view(1, a.textOffsets) || !view(2, a.characterPool) ||
         !view(3, a.characterOffsets) || !view(4, a.characterTextPool) ||
         !view(5, a.characterTextOffsets) || !view(6, a.wordSlots) || !view(7, a.bucketStarts) ||
-        !view(8, a.postings) || !view(9, a.postingTags) || !view(10, a.frequencies))
+        !view(8, a.postings) || !view(9, a.postingTags) || !view(10, a.frequencies) ||
+        !view(11, a.borrowedHashes))
         return refuse("a section's size is not a whole number of entries");
 
     const std::size_t words = header.wordCount;
@@ -188,6 +198,7 @@ MappedSpellIndex readSpellIndex(std::span<const std::byte> bytes, std::shared_pt
         !allBelow(a.wordSlots, std::uint64_t{words} + 1))
         return refuse("bad word set");
     if (!a.frequencies.empty() && a.frequencies.size() != words) return refuse("bad frequencies");
+    if (!ascending(a.borrowedHashes)) return refuse("borrowed spellings out of order");
     if (a.postings.empty()) {
         if (!a.bucketStarts.empty() || !a.postingTags.empty()) return refuse("bad deletion index");
     } else {

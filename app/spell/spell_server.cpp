@@ -48,6 +48,8 @@ SpellFiles spellFilesFor(const std::string& wordList) {
         files.frequencies = table.string();
     if (const fs::path table = list.parent_path() / "english.tsv"; present(table))
         files.loanwords = table.string();
+    if (const fs::path table = list.parent_path() / "english_spellings.txt"; present(table))
+        files.borrowedSpellings = table.string();
     const char* forms = std::getenv("KOLMIRA_SPELL_WORD_FORMS");
     const bool listOnly = forms && std::string_view(forms) == "off";
     if (const fs::path table = list.parent_path() / "suffix.json"; !listOnly && present(table))
@@ -55,6 +57,10 @@ SpellFiles spellFilesFor(const std::string& wordList) {
     if (const fs::path table = list.parent_path() / "compound_heads.txt";
         !files.suffixes.empty() && present(table))
         files.compoundHeads = table.string();
+    if (const fs::path table = list.parent_path() / "sandhi_heads.txt";
+        !files.suffixes.empty() && present(table))
+        files.sandhiHeads = table.string();
+
     return files;
 }
 

@@ -67,9 +67,10 @@ std::uint64_t spellSourceBytes(const SpellFiles& files) {
     std::error_code error;
     std::uint64_t bytes = std::filesystem::file_size(files.wordList, error);
     if (error) return 0;
-    if (!files.loanwords.empty()) {
-        const auto loanwordBytes = std::filesystem::file_size(files.loanwords, error);
-        if (!error) bytes += loanwordBytes;
+    for (const std::string* source : {&files.loanwords, &files.borrowedSpellings}) {
+        if (source->empty()) continue;
+        const auto sourceBytes = std::filesystem::file_size(*source, error);
+        if (!error) bytes += sourceBytes;
     }
     return bytes;
 }
@@ -78,9 +79,11 @@ const WordForms& KolmiraSpellServerDelegate::forms() const {
     std::call_once(formsRead_, [this] {
         if (!suffixTable_.empty()) {
             try {
-                forms_ = WordForms(readSuffixTable(suffixTable_),
-                                   compoundHeads_.empty() ? std::vector<std::string>{}
-                                                          : readCompoundHeads(compoundHeads_));
+                const auto heads = [](const std::string& path) {
+                    return path.empty() ? std::vector<std::string>{} : readWordLines(path);
+                };
+                forms_ = WordForms(readSuffixTable(suffixTable_), heads(compoundHeads_),
+                                   heads(sandhiHeads_));
             } catch (const std::exception& e) {
                 logError(std::string("Kolmira SpellServer: ") + e.what() + "; listed words only");
             }
@@ -92,7 +95,9 @@ const WordForms& KolmiraSpellServerDelegate::forms() const {
 
 KolmiraSpellServerDelegate::KolmiraSpellServerDelegate(const SpellFiles& files,
                                                        std::string_view displayName)
-    : suffixTable_(files.suffixes), compoundHeads_(files.compoundHeads) {
+    : suffixTable_(files.suffixes),
+      compoundHeads_(files.compoundHeads),
+      sandhiHeads_(files.sandhiHeads) {
     if (!files.index.empty()) {
         MappedSpellIndex mapped = mapSpellIndexFile(files.index);
         const std::uint64_t sourceBytes = spellSourceBytes(files);
@@ -115,17 +120,27 @@ KolmiraSpellServerDelegate::KolmiraSpellServerDelegate(const SpellFiles& files,
         list.words.insert(list.words.end(), std::make_move_iterator(loanwords.begin()),
                           std::make_move_iterator(loanwords.end()));
     }
+    std::vector<std::string> borrowed;
+    if (list.loaded && !files.borrowedSpellings.empty()) {
+        try {
+            borrowed = readWordLines(files.borrowedSpellings);
+        } catch (const std::exception& e) {
+            logError(std::string("Kolmira SpellServer: ") + e.what());
+        }
+    }
     buildFrom(
         list, displayName,
-        files.frequencies.empty() ? WordFrequencies{} : readWordFrequencies(files.frequencies));
+        files.frequencies.empty() ? WordFrequencies{} : readWordFrequencies(files.frequencies),
+        borrowed);
 }
 
 void KolmiraSpellServerDelegate::buildFrom(const WordListFile& list, std::string_view displayName,
-                                           const WordFrequencies& frequencies) {
+                                           const WordFrequencies& frequencies,
+                                           const std::vector<std::string>& borrowed) {
     loadError_.clear();
     if (list.loaded) {
         try {
-            index_ = SpellIndex(list.words, frequencies);
+            index_ = SpellIndex(list.words, frequencies, borrowed);
         } catch (const std::exception& e) {
             loadError_ = e.what();
         }

@@ -36,6 +36,8 @@ struct SpellFiles {
     std::string loanwords;      // "english<TAB>bengali"; empty or missing: none
     std::string suffixes;       // the suffix table; empty: listed words only
     std::string compoundHeads;  // words that end compounds; empty: no compounds
+    std::string sandhiHeads;    // words that end compounds joined by sandhi; empty: none
+    std::string borrowedSpellings;  // spellings of English words, one a line; empty: none
 };
 
 // The bytes of the files an index is made from (the word list and the
@@ -104,7 +106,8 @@ public:
 
 private:
     void buildFrom(const WordListFile& list, std::string_view displayName,
-                   const WordFrequencies& frequencies);
+                   const WordFrequencies& frequencies,
+                   const std::vector<std::string>& borrowed = {});
     // The endings, read on the first word the list lacks, so that start-up
     // (ready at the first listed word) does not wait for them.
     const WordForms& forms() const;
@@ -113,6 +116,7 @@ private:
     SpellIndex index_;
     std::string suffixTable_;    // read into forms_ once; empty: forms_ is as given
     std::string compoundHeads_;  // read with the suffix table; empty: no compounds
+    std::string sandhiHeads_;    // read with the suffix table; empty: no sandhi compounds
     mutable std::once_flag formsRead_;
     mutable WordForms forms_;
 };

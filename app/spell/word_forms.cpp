@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/spell/word_forms.h"
 
+#include "app/spell/letter_names.h"
 #include "app/spell/slip_distance.h"
 #include "app/spell/unicode_text.h"
 
@@ -8,8 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace kolmira {
 
@@ -18,6 +21,10 @@ namespace {
 constexpr char32_t hasanta = 0x09CD;
 constexpr char32_t zwnj = 0x200C;
 constexpr char32_t zwj = 0x200D;
+constexpr char32_t khandaTa = 0x09CE;
+constexpr char32_t anusvara = 0x0982;
+constexpr char32_t nga = 0x0999;
+constexpr std::string_view aa = "\u09be";
 // য় in NFC: য and a nukta.
 constexpr std::string_view ya = "\u09af\u09bc";
 
@@ -66,6 +73,86 @@ bool isIndependentVowel(char32_t c) { return c >= 0x0985 && c <= 0x0994; }
 // A consonant an ending such as ের may follow; ৎ, ং and ঃ change before one.
 bool isConsonant(char32_t c) { return (c >= 0x0995 && c <= 0x09B9) || c == 0x09BC; }
 bool isDigit(char32_t c) { return (c >= '0' && c <= '9') || (c >= 0x09E6 && c <= 0x09EF); }
+bool isVelar(char32_t c) { return c >= 0x0995 && c <= 0x0998; }  // ক খ গ ঘ
+bool isLatinLetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The vowel sign an independent vowel is written as after a consonant, or 0.
+char32_t signOf(char32_t vowel) {
+    switch (vowel) {
+        case 0x0986: return 0x09BE;  // আ া
+        case 0x0987: return 0x09BF;  // ই ি
+        case 0x0988: return 0x09C0;  // ঈ ী
+        case 0x0989: return 0x09C1;  // উ ু
+        case 0x098F: return 0x09C7;  // এ ে
+        case 0x0993: return 0x09CB;  // ও ো
+        default: return 0;
+    }
+}
+
+// The sign a sandhi head's first vowel becomes when it joins its modifier
+// (অ আ া, ই ঈ ে, উ ঊ ো), or 0.
+char32_t sandhiSignOf(char32_t vowel) {
+    switch (vowel) {
+        case 0x0985:
+        case 0x0986: return 0x09BE;
+        case 0x0987:
+        case 0x0988: return 0x09C7;
+        case 0x0989:
+        case 0x098A: return 0x09CB;
+        default: return 0;
+    }
+}
+
+void appendUtf8(std::string& out, char32_t c) {  // Bengali code points: three bytes
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+// The word with ং before ক খ গ ঘ written ঙ্ and ঙ্ there written ং, which
+// the spelling rules allow either way; empty when it has neither.
+std::string otherNasalSpelling(std::string_view word) {
+    // ং (E0 A6 82) or ঙ্ (E0 A6 99 E0 A7 8D) before ক খ গ ঘ (E0 A6 95 to 98):
+    // the last bytes tell them, since Bengali letters share the first two.
+    const auto velarAtByte = [&](std::size_t at) {
+        return at + 2 < word.size() && word[at + 1] == '\xa6' && word[at + 2] >= '\x95' &&
+               word[at + 2] <= '\x98';
+    };
+    bool nasal = false;
+    for (std::size_t at = 2; at < word.size() && !nasal; ++at) {
+        if (word[at - 1] != '\xa6') continue;
+        nasal = (word[at] == '\x82' && velarAtByte(at + 1)) ||
+                (word[at] == '\x99' && at + 3 < word.size() && word[at + 3] == '\x8d' &&
+                 velarAtByte(at + 4));
+    }
+    if (!nasal) return {};
+    std::string out;
+    bool changed = false;
+    for (std::size_t at = 0; at < word.size();) {
+        std::size_t next = at + 1;
+        while (next < word.size() && isContinuationByte(word[next])) ++next;
+        const char32_t c = codePointAt(word, at);
+        const auto velarAt = [&](std::size_t i) {
+            return i < word.size() && isVelar(codePointAt(word, i));
+        };
+        if (c == anusvara && velarAt(next)) {
+            appendUtf8(out, nga);
+            appendUtf8(out, hasanta);
+            changed = true;
+        } else if (c == nga && next < word.size() && codePointAt(word, next) == hasanta &&
+                   velarAt(next + 3)) {
+            appendUtf8(out, anusvara);
+            next += 3;
+            changed = true;
+        } else {
+            out.append(word.substr(at, next - at));
+        }
+        at = next;
+    }
+    return changed ? out : std::string{};
+}
 
 // Whether an ending fits how its stem ends: a vowel sign starts an ending
 // of a consonant-final stem (কলমের); র and য় start those of a vowel-final
@@ -89,14 +176,22 @@ bool fits(std::string_view stem, std::string_view ending) {
 // visible (ক্‌), ZWJ before or after one picks a conjunct's form (র‍্যাব).
 // Others are taken out of the word; nothing is left out when one stands
 // anywhere else, so such a word keeps its joiner and is looked up as it is.
+// ত, hasanta and ZWJ is how ৎ was written before it had a code of its own
+// (and a ZWJ after ৎ changes nothing): both are read as ৎ.
 std::string withoutBengaliJoiners(std::string_view word) {
+    constexpr std::string_view taHasanta = "\u09a4\u09cd";
     std::string out;
     char32_t previous = 0;
     for (std::size_t at = 0; at < word.size();) {
         std::size_t next = at + 1;
         while (next < word.size() && isContinuationByte(word[next])) ++next;
         const char32_t c = codePointAt(word, at);
-        if (c == zwj || c == zwnj) {
+        if (c == zwj && previous == hasanta && out.ends_with(taHasanta)) {
+            out.resize(out.size() - taHasanta.size());
+            appendUtf8(out, khandaTa);
+        } else if (c == zwj && previous == khandaTa) {
+            // nothing to keep
+        } else if (c == zwj || c == zwnj) {
             const bool hasantaNext = next < word.size() && codePointAt(word, next) == hasanta;
             if (previous != hasanta && !(c == zwj && hasantaNext)) return std::string(word);
         } else {
@@ -124,7 +219,8 @@ void insertTails(std::string_view text,
 }  // namespace
 
 WordForms::WordForms(const std::vector<std::string>& endings,
-                     const std::vector<std::string>& compoundHeads) {
+                     const std::vector<std::string>& compoundHeads,
+                     const std::vector<std::string>& sandhiHeads) {
     for (const std::string& raw : endings) {
         std::string ending = toNfc(raw);
         if (ending.empty()) continue;
@@ -140,6 +236,16 @@ WordForms::WordForms(const std::vector<std::string>& endings,
         std::string head = toNfc(raw);
         if (codePointCount(head) < minimumCompoundPart) continue;
         insertTails(head, heads_);
+    }
+    for (const std::string& raw : sandhiHeads) {
+        const std::string head = toNfc(raw);
+        if (codePointCount(head) < minimumCompoundPart) continue;
+        const char32_t sign = sandhiSignOf(codePointAt(head, 0));
+        if (sign == 0) continue;
+        std::string written;
+        appendUtf8(written, sign);
+        written += std::string_view(head).substr(3);
+        insertTails(written, sandhiHeads_);
     }
 }
 
@@ -165,7 +271,56 @@ bool WordForms::accepts(std::string_view nfcWord, const SpellIndex& index) const
     if (nfcWord.find("\u200c") != std::string_view::npos ||
         nfcWord.find("\u200d") != std::string_view::npos)
         return acceptsJoined(nfcWord, index);
-    return acceptsNumber(nfcWord) || acceptsParts(nfcWord, index);
+    return index.isBorrowed(nfcWord) || acceptsNumber(nfcWord) || acceptsParts(nfcWord, index) ||
+           acceptsSpelledEither(nfcWord, index) || acceptsForeignWithEnding(nfcWord, index) ||
+           isSpelledAbbreviation(nfcWord);
+}
+
+bool WordForms::acceptsSpelledEither(std::string_view nfcWord, const SpellIndex& index) const {
+    const std::string other = otherNasalSpelling(nfcWord);
+    return !other.empty() && (index.contains(other) || acceptsParts(other, index));
+}
+
+bool WordForms::isDetachedEnding(std::string_view text) const {
+    if (isEnding(text)) return true;
+    const char32_t sign = signOf(codePointAt(text, 0));
+    if (sign == 0) return false;
+    std::string attached;
+    appendUtf8(attached, sign);
+    attached += text.substr(3);
+    return isEnding(attached);
+}
+
+bool WordForms::acceptsForeignWithEnding(std::string_view nfcWord, const SpellIndex& index) const {
+    // Most words have neither a Latin letter first nor an apostrophe (' or
+    // ’, whose UTF-8 starts with E2, a byte no Bengali text has).
+    if (!isLatinLetterOrDigit(nfcWord.front()) &&
+        std::memchr(nfcWord.data(), '\'', nfcWord.size()) == nullptr &&
+        std::memchr(nfcWord.data(), '\xe2', nfcWord.size()) == nullptr)
+        return false;
+    std::size_t apostrophe = nfcWord.rfind('\'');
+    std::size_t mark = 1;
+    if (const std::size_t curly = nfcWord.rfind("\u2019");
+        curly != std::string_view::npos &&
+        (apostrophe == std::string_view::npos || curly > apostrophe)) {
+        apostrophe = curly;
+        mark = 3;
+    }
+    if (apostrophe != std::string_view::npos) {
+        const std::string_view word = nfcWord.substr(0, apostrophe);
+        const std::string_view ending = nfcWord.substr(apostrophe + mark);
+        if (word.empty() || ending.empty() || !isDetachedEnding(ending)) return false;
+        if (!containsBengaliLetter(word))
+            return std::all_of(word.begin(), word.end(), isLatinLetterOrDigit);
+        return index.contains(word) || accepts(word, index);
+    }
+    // Latin letters and a Bengali ending, with no sign to join (URLটি, FTPএর).
+    std::size_t latin = 0;
+    while (latin < nfcWord.size() && isLatinLetterOrDigit(nfcWord[latin])) ++latin;
+    if (latin == 0 || latin == nfcWord.size()) return false;
+    const std::string_view ending = nfcWord.substr(latin);
+    const char32_t first = codePointAt(ending, 0);
+    return !isVowelSign(first) && first != hasanta && isDetachedEnding(ending);
 }
 
 bool WordForms::acceptsParts(std::string_view nfcWord, const SpellIndex& index) const {
@@ -175,7 +330,8 @@ bool WordForms::acceptsParts(std::string_view nfcWord, const SpellIndex& index) 
 bool WordForms::acceptsJoined(std::string_view nfcWord, const SpellIndex& index) const {
     const std::string plain = withoutBengaliJoiners(nfcWord);
     if (plain == nfcWord) return false;
-    return index.contains(plain) || acceptsParts(plain, index);
+    return index.contains(plain) || index.isBorrowed(plain) || acceptsParts(plain, index) ||
+           acceptsSpelledEither(plain, index);
 }
 
 bool WordForms::isEnding(std::string_view text) const {
@@ -208,6 +364,7 @@ bool WordForms::acceptsInflected(std::string_view nfcWord, const SpellIndex& ind
         const WordId id = index.find(stem);
         if (id != SpellIndex::noWord)
             return !slipOfACommonerWord(nfcWord, index, index.frequency(id));
+        if (index.isBorrowed(stem)) return !slipOfACommonerWord(nfcWord, index, 0);
         if (isCompound(stem, nfcWord, index)) return true;
     }
     return false;
@@ -215,7 +372,12 @@ bool WordForms::acceptsInflected(std::string_view nfcWord, const SpellIndex& ind
 
 bool WordForms::isCompound(std::string_view stem, std::string_view nfcWord,
                            const SpellIndex& index) const {
-    if (heads_.empty() || codePointCount(stem) < 2 * minimumCompoundPart) return false;
+    if (codePointCount(stem) < 2 * minimumCompoundPart) return false;
+    return (isPlainCompound(stem, index) || isSandhiCompound(stem, index)) &&
+           !slipOfAListedWord(nfcWord, index);
+}
+
+bool WordForms::isPlainCompound(std::string_view stem, const SpellIndex& index) const {
     for (std::size_t cut = previousBoundary(stem, stem.size()); cut > 0;
          cut = previousBoundary(stem, cut)) {
         const std::string_view head = stem.substr(cut);
@@ -227,7 +389,26 @@ bool WordForms::isCompound(std::string_view stem, std::string_view nfcWord,
         if (codePointCount(modifier) < minimumCompoundPart) return false;
         const char32_t last = lastCodePoint(modifier);
         if (last == hasanta || last == zwnj || last == zwj) continue;
-        if (index.contains(modifier)) return !slipOfAListedWord(nfcWord, index);
+        if (index.contains(modifier)) return true;
+    }
+    return false;
+}
+
+bool WordForms::isSandhiCompound(std::string_view stem, const SpellIndex& index) const {
+    for (std::size_t cut = previousBoundary(stem, stem.size()); cut > 0;
+         cut = previousBoundary(stem, cut)) {
+        const auto tail = sandhiHeads_.find(stem.substr(cut));
+        if (tail == sandhiHeads_.end()) return false;
+        if (!tail->second) continue;
+        // The modifier's inherent vowel joined the head's, or its final া did.
+        const std::string_view modifier = stem.substr(0, cut);
+        const std::size_t letters = codePointCount(modifier);
+        if (letters >= minimumCompoundPart && isConsonant(lastCodePoint(modifier)) &&
+            index.contains(modifier))
+            return true;
+        if (letters + 1 >= minimumCompoundPart &&
+            index.contains(std::string(modifier) + std::string(aa)))
+            return true;
     }
     return false;
 }
@@ -275,13 +456,13 @@ std::vector<std::string> readSuffixTable(const std::string& path) {
     return endings;
 }
 
-std::vector<std::string> readCompoundHeads(const std::string& path) {
+std::vector<std::string> readWordLines(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error(path + ": cannot be read");
-    std::vector<std::string> heads;
+    std::vector<std::string> words;
     for (std::string line; std::getline(in, line);)
-        if (!line.empty()) heads.push_back(line);
-    return heads;
+        if (!line.empty()) words.push_back(line);
+    return words;
 }
 
 std::vector<std::string> readLoanwords(const std::string& path) {

@@ -13,7 +13,18 @@
 // Compounds, written as one word (লেখচিত্র, মুদ্রণযন্ত্র), are a listed word of
 // three characters or more and a listed head learned from the list
 // (tools/data/compound_heads.py), perhaps with an ending; a compound reading
-// is refused when one common slip away the word is a listed word.
+// is refused when one common slip away the word is a listed word. Sanskrit
+// compounds join their vowels (প্রথম + অংশ: প্রথমাংশ, সূর্য + উদয়: সূর্যোদয়):
+// a sandhi head (learned the same way) written with the sign its first vowel
+// becomes follows a listed modifier, or one that loses its final া.
+//
+// Spellings the rules allow both ways are accepted both ways: ং or ঙ্ before
+// ক খ গ ঘ (অহংকার, অহঙ্কার), and ৎ written as ত, hasanta and ZWJ, as text from
+// before ৎ had its own code did. A foreign word in Latin letters, or a
+// Bengali one, takes an ending after an apostrophe or straight after its
+// last letter (JPEG'র, URLটি, কী'র), and abbreviations spell English letter
+// names (ইউ.আর.এল, এক্সএমএল). The index's borrowed spellings of English
+// words are words too, and stems of endings (কার্সারের).
 #pragma once
 
 #include "app/spell/spell_index.h"
@@ -28,12 +39,11 @@
 
 namespace kolmira {
 
-// Looks up string_view keys in sets of strings without a copy.
+// Looks up string_view keys in sets of strings without a copy, with the
+// index's word hash (eight bytes a step).
 struct WordFormsHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-        return std::hash<std::string_view>{}(text);
-    }
+    std::size_t operator()(std::string_view text) const { return hashWordText(text); }
 };
 
 class WordForms {
@@ -42,7 +52,8 @@ public:
     // `endings` in any normal form; endings with a postposition (written
     // apart from its noun) or one of the known misspelt endings are left out.
     explicit WordForms(const std::vector<std::string>& endings,
-                       const std::vector<std::string>& compoundHeads = {});
+                       const std::vector<std::string>& compoundHeads = {},
+                       const std::vector<std::string>& sandhiHeads = {});
 
     bool empty() const { return endingCount_ == 0; }
     std::size_t endingCount() const { return endingCount_; }
@@ -58,12 +69,19 @@ public:
 
 private:
     bool acceptsJoined(std::string_view nfcWord, const SpellIndex& index) const;
+    bool acceptsSpelledEither(std::string_view nfcWord, const SpellIndex& index) const;
+    bool acceptsForeignWithEnding(std::string_view nfcWord, const SpellIndex& index) const;
+    // An ending, or one whose first vowel sign is written as its vowel (এর
+    // for ের) as it is after an apostrophe or a Latin letter.
+    bool isDetachedEnding(std::string_view text) const;
     bool acceptsNumber(std::string_view nfcWord) const;
     bool isEnding(std::string_view text) const;
     bool acceptsParts(std::string_view nfcWord, const SpellIndex& index) const;
     bool acceptsInflected(std::string_view nfcWord, const SpellIndex& index) const;
     // Whether `stem` (all of `nfcWord` or it without its ending) is a compound.
     bool isCompound(std::string_view stem, std::string_view nfcWord, const SpellIndex& index) const;
+    bool isPlainCompound(std::string_view stem, const SpellIndex& index) const;
+    bool isSandhiCompound(std::string_view stem, const SpellIndex& index) const;
     bool slipOfAListedWord(std::string_view nfcWord, const SpellIndex& index) const;
     bool slipOfACommonerWord(std::string_view nfcWord, const SpellIndex& index,
                              std::uint32_t stemUses) const;
@@ -77,6 +95,8 @@ private:
     using Tails = std::unordered_map<std::string, bool, WordFormsHash, std::equal_to<>>;
     Tails endings_;
     Tails heads_;
+    // The sandhi heads as written after their modifier (াংশ for অংশ).
+    Tails sandhiHeads_;
     std::size_t endingCount_ = 0;
     Strings numberEndings_;
     // The skeletons of the listed words in everyday use and of all listed
@@ -91,9 +111,9 @@ private:
 // read or has another shape.
 std::vector<std::string> readSuffixTable(const std::string& path);
 
-// The compound heads (one word a line). Throws std::runtime_error when the
-// file cannot be read.
-std::vector<std::string> readCompoundHeads(const std::string& path);
+// The words of a file of one word a line (compound heads, borrowed
+// spellings). Throws std::runtime_error when the file cannot be read.
+std::vector<std::string> readWordLines(const std::string& path);
 
 // The Bengali words of the English-in-Bengali table ("english<TAB>bengali"
 // lines); empty when the file cannot be read.

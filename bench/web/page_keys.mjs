@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The typing page measured in headless Chromium: the time from the start of
-// the first load (fresh profile, local server) until the page takes keys;
+// the first load (fresh profile, its start-up over, local server) until the
+// page takes keys;
 // the time each key takes in the page (the session's answer and the page
 // updated), over typed lines of bench/engine/corpus/real.txt; and the
 // download, compressed. Run after scripts/web.sh, from web/ (for its npm
@@ -9,7 +10,8 @@ import { gzipSync } from 'node:zlib';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { ROOT, SITE_DIR } from '../../web/tests/paths.mjs';
-import { launch, serve } from '../../web/tests/browser/browser.mjs';
+import { serve } from '../../web/tests/browser/browser.mjs';
+import { launchSettled } from './settled_browser.mjs';
 
 const lineCount = Number(process.argv[2] ?? 200);
 const lines = readFileSync(path.join(ROOT, 'bench/engine/corpus/real.txt'), 'utf8').split('\n').filter(Boolean)
@@ -27,10 +29,9 @@ function siteFiles(dir) {
 }
 
 const server = await serve(SITE_DIR);
-const browser = await launch();
+const { browser, page } = await launchSettled();
 try {
   const loads = [];
-  const page = browser.context.pages()[0] ?? await browser.context.newPage();
   for (let i = 0; i < 5; ++i) {
     // The first load fetches everything; later ones may come from the service worker.
     await page.goto(server.url);

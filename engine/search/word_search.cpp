@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace zorel {
 
@@ -121,18 +122,21 @@ BlockTable::BlockTable(const Automaton& words, const std::vector<Entry>& entries
 }
 
 BlockTable::BlockTable(const Automaton& words, std::span<const uint32_t> patterns,
-                       const std::vector<Entry>& entries, const std::vector<std::string>& marks)
+                       std::vector<Entry> entries, const std::vector<std::string>& marks)
     : words_(&words), patterns_(patterns, FstAlphabet::Ascii), optional_marks_(marks) {
-    add_blocks(entries);
+    add_blocks(std::move(entries));
 }
 
-void BlockTable::add_blocks(const std::vector<Entry>& entries) {
+// The spellings are moved into the blocks, not copied: the built-in table
+// has thousands of them, and it is made while the user waits.
+void BlockTable::add_blocks(std::vector<Entry> entries) {
     std::vector<std::string_view> views(optional_marks_.begin(), optional_marks_.end());
     marks_trie_ = SpellingTrie(*words_, views);
     keys_.reserve(entries.size());
-    for (const auto& entry : entries) {
-        keys_.push_back(entry.key);
-        blocks_.try_emplace(keys_.back(), *words_, entry.transliterate,
+    blocks_.reserve(entries.size());
+    for (auto& entry : entries) {
+        keys_.push_back(std::move(entry.key));
+        blocks_.try_emplace(keys_.back(), *words_, std::move(entry.transliterate),
                             entry.entire_block_optional);
     }
 }
@@ -159,7 +163,8 @@ const BlockTable& BlockTable::builtin() {
             [&](std::string_view, uint32_t, const std::vector<std::string_view>& values) {
                 marks.assign(values.begin(), values.end());
             });
-        return BlockTable(builtin_words(), builtin::patterns_automaton(), entries, marks);
+        return BlockTable(builtin_words(), builtin::patterns_automaton(), std::move(entries),
+                          marks);
     }();
     return table;
 }

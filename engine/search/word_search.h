@@ -101,8 +101,8 @@ public:
 
 private:
     BlockTable(const Automaton& words, std::span<const uint32_t> patterns,
-               const std::vector<Entry>& entries, const std::vector<std::string>& marks);
-    void add_blocks(const std::vector<Entry>& entries);
+               std::vector<Entry> entries, const std::vector<std::string>& marks);
+    void add_blocks(std::vector<Entry> entries);
 
     const Automaton* words_;
     std::vector<uint32_t> owned_patterns_;

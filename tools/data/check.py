@@ -131,6 +131,34 @@ def _():
            "differs from the generator's output")
 
 
+@check("english_spellings.txt: sorted spellings no list holds, none a slip of a listed word")
+def _():
+    import english_spellings
+    import words as slips
+    spellings = read("english_spellings.txt").split("\n")[:-1]
+    expect(spellings == sorted(set(spellings)) and len(spellings) > 100_000,
+           f"sorted, no repeats, {len(spellings)}")
+    listed = english_spellings.listed_words(DATA)
+    expect(not set(spellings) & listed, "holds a listed word")
+    for w in ["কার্সার", "প্যাডিং", "অ্যালাইনমেন্ট", "এনকোডিং"]:
+        expect(w in spellings, f"{w} missing")
+    # A slip of a listed word is no English spelling (every 50th line: the
+    # whole list takes the regeneration below).
+    bad = [w for w in spellings[::50]
+           if any(near in listed for near, _ in slips.slip_sources(w))]
+    expect(not bad, f"slips of listed words: {bad[:5]}")
+    if not (os.path.exists(english_spellings.CMU) and
+            os.path.exists(english_spellings.AMERICAN_ENGLISH)):
+        print("SKIPPED english_spellings.txt regeneration: festlex-cmu or wamerican missing")
+        return
+    import english
+    with open(english_spellings.AMERICAN_ENGLISH, encoding="utf-8") as f:
+        english_words = [line.strip() for line in f]
+    again = english_spellings.build(english.read_cmu(english_spellings.CMU), english_words, listed)
+    expect(read("english_spellings.txt") == english_spellings.text(again),
+           "differs from the generator's output")
+
+
 # ------------------------------------------------------------ search tables
 @check("blocks.json, optional_marks.json, alphabet.json: byte-identical to blocks.py")
 def _():
@@ -297,13 +325,16 @@ def _():
     expect(read("suffix.json") == text, "differs from the generator's output")
 
 
-@check("compound_heads.txt: byte-identical to compound_heads.py over the spell word list")
+@check("compound_heads.txt, sandhi_heads.txt: byte-identical to compound_heads.py over the spell word list")
 def _():
     import compound_heads
     words = {w for member in load("dictionary.json").values() for w in member}
     endings = set(load("suffix.json").values())
     expect(read("compound_heads.txt") == compound_heads.text(compound_heads.build(words, endings)),
            "differs from the generator's output")
+    expect(read("sandhi_heads.txt") ==
+           compound_heads.text(compound_heads.build_sandhi(words, endings)),
+           "sandhi_heads.txt differs from the generator's output")
 
 
 # -------------------------------------------------------- autocorrect table

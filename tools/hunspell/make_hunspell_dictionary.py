@@ -18,9 +18,12 @@ and one of the compound heads learned from the list
 CHECKCOMPOUNDREP refuses a compound that is a listed word with one REP slip.
 
 Words are written with ড় ঢ় য় as one character each, as the input method types
-them; ICONV reads the two-character forms as those. Joiners are ignored
-(IGNORE), the common Bengali slips are REP and MAP entries so that hunspell's
-own guesses find the meant word first.
+them; ICONV reads the two-character forms as those, and ৎ written as ত,
+hasanta and ZWJ (as text from before ৎ had a code of its own writes it) as
+ৎ. Joiners are ignored (IGNORE), the common Bengali slips are REP and MAP
+entries so that hunspell's own guesses find the meant word first. A word
+with ং or ঙ্ before ক খ গ ঘ is listed in both spellings, which the spelling
+rules allow, as the checker accepts both.
 
 hunspell knows no word frequencies and offers the first word its REP entries
 make, so a slip of an everyday word often gets a rarer word first. Each word
@@ -45,6 +48,8 @@ import sys
 import unicodedata
 
 NUKTA_JOINED = {"\u09a1\u09bc": "\u09dc", "\u09a2\u09bc": "\u09dd", "\u09af\u09bc": "\u09df"}
+KHANDA_TA_OLD = {"\u09a4\u09cd\u200d": "\u09ce", "\u09ce\u200d": "\u09ce"}
+VELARS = "কখগঘ"
 VOWEL_SIGNS = "\u09be\u09bf\u09c0\u09c1\u09c2\u09c3\u09c4\u09c7\u09c8\u09cb\u09cc\u09d7"
 INDEPENDENT_VOWELS = "অআইঈউঊঋএঐওঔ"
 CONSONANTS = "".join(chr(c) for c in range(0x0995, 0x09BA)) + "\u09dc\u09dd\u09df"
@@ -82,6 +87,24 @@ def condition(ending):
     return "[^" + HASANTA + "\u200c\u200d]"
 
 
+def other_nasal_spelling(word):
+    """The word with ং before ক খ গ ঘ written ঙ্ and ঙ্ there written ং, or None."""
+    out, i, changed = [], 0, False
+    while i < len(word):
+        c = word[i]
+        if c == "ং" and word[i + 1:i + 2] in tuple(VELARS):
+            out.append("ঙ" + HASANTA)
+            changed = True
+        elif c == "ঙ" and word[i + 1:i + 2] == HASANTA and word[i + 2:i + 3] in tuple(VELARS):
+            out.append("ং")
+            i += 1
+            changed = True
+        else:
+            out.append(c)
+        i += 1
+    return "".join(out) if changed else None
+
+
 def read_words(words_json, loanwords_tsv):
     with open(words_json, encoding="utf-8") as f:
         lists = json.load(f)
@@ -91,6 +114,7 @@ def read_words(words_json, loanwords_tsv):
             _, _, bengali = line.rstrip("\n").partition("\t")
             if bengali:
                 words.add(house_form(bengali))
+    words |= {other for other in map(other_nasal_spelling, words) if other}
     return sorted(w for w in words if w and "/" not in w and not w.isspace())
 
 
@@ -114,9 +138,10 @@ def affix_file(words, endings):
                                           + "০১২৩৪৫৬৭৮৯\u200c\u200d"))),
         "IGNORE \u200c\u200d",
         "",
-        f"ICONV {len(NUKTA_JOINED)}",
+        f"ICONV {len(NUKTA_JOINED) + len(KHANDA_TA_OLD)}",
     ]
-    lines += [f"ICONV {apart} {joined}" for apart, joined in NUKTA_JOINED.items()]
+    lines += [f"ICONV {apart} {joined}"
+              for apart, joined in (NUKTA_JOINED | KHANDA_TA_OLD).items()]
     rep = []
     for group in CONFUSED:
         rep += [(a, b) for a in group for b in group if a != b]

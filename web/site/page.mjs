@@ -306,15 +306,18 @@ function warmUpWhenIdle() {
 }
 
 async function start() {
+  performance.mark('kolmira-page');
   if (typeof WebAssembly !== 'object') {
     say('This browser cannot run WebAssembly, which Kolmira needs.');
     return;
   }
   const compiled = await engineCode;
   kolmira = await loadKolmira(compiled ? { wasmModule: compiled } : {});
+  performance.mark('kolmira-instantiated');
   fillSettingsForm(loadSettings());
   // The engine's tables are built while the browser opens the store.
   kolmira.preload(readSettingsForm());
+  performance.mark('kolmira-tables');
   // Opening the store the first time can take the browser longer than all
   // the rest, and then it holds nothing: typing does not wait for it. Files
   // it reads later are put in place then, and the engine reads them at the

@@ -27,6 +27,7 @@ using ::testing::HasSubstr;
 
 const std::vector<std::string> words{"আমি", "আমার", "আমরা", "তোমাকে", "বলল", "কথা", "গান", "গাই"};
 const WordFrequencies frequencies{{"আমি", 62498}, {"আমার", 33644}, {"বলল", 306}};
+const std::vector<std::string> borrowed{"কার্সার", "প্যাডিং", "স্টেপার"};
 
 class SpellIndexFileTest : public ::testing::Test {
 protected:
@@ -42,15 +43,29 @@ protected:
             out << (i ? "," : "") << '"' << words[i] << '"';
         out << "]}";
         out.close();
+        borrowed_ = (dir_ / "borrowed.txt").string();
+        std::ofstream spellings(borrowed_);
+        for (const std::string& word : borrowed) spellings << word << '\n';
+        spellings.close();
         index_ = (dir_ / "words.index").string();
         fs::remove_all(index_);
-        writeSpellIndexFile(SpellIndex(words, frequencies), fs::file_size(list_), index_);
+        writeSpellIndexFile(SpellIndex(words, frequencies, borrowed), spellSourceBytes(filesOf()),
+                            index_);
         std::ifstream in(index_, std::ios::binary);
         bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     void TearDown() override {
         fs::permissions(dir_, fs::perms::owner_all);
         fs::remove_all(dir_);
+    }
+
+    // The list and the borrowed spellings, with an index to map or without.
+    SpellFiles filesOf(std::string index = {}) const {
+        SpellFiles files;
+        files.wordList = list_;
+        files.borrowedSpellings = borrowed_;
+        files.index = std::move(index);
+        return files;
     }
 
     void writeIndex(const std::string& content) {
@@ -61,7 +76,7 @@ protected:
     // Section (offset, size) pairs from the file's table.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sections() const {
         std::vector<std::pair<std::uint64_t, std::uint64_t>> table;
-        for (std::size_t s = 0; s < 11; ++s) {
+        for (std::size_t s = 0; s < 12; ++s) {
             std::uint64_t entry[2];
             std::memcpy(entry, bytes_.data() + 56 + 16 * s, sizeof entry);
             table.emplace_back(entry[0], entry[1]);
@@ -71,14 +86,15 @@ protected:
 
     fs::path dir_;
     std::string list_;
+    std::string borrowed_;
     std::string index_;
     std::string bytes_;
 };
 
 TEST_F(SpellIndexFileTest, MappedIndexAnswersAsTheBuiltOne) {
     CapturedLog log;
-    KolmiraSpellServerDelegate mapped(SpellFiles{list_, index_, {}, {}, {}, {}});
-    KolmiraSpellServerDelegate built(SpellFiles{list_, {}, {}, {}, {}, {}});
+    KolmiraSpellServerDelegate mapped(filesOf(index_));
+    KolmiraSpellServerDelegate built(filesOf());
     EXPECT_THAT(log.lines, ::testing::ElementsAre("Kolmira SpellServer: loaded 8 words",
                                                   "Kolmira SpellServer: loaded 8 words"));
     ASSERT_TRUE(mapped.loaded());
@@ -90,6 +106,32 @@ TEST_F(SpellIndexFileTest, MappedIndexAnswersAsTheBuiltOne) {
     }
     // The frequencies travel with the index: আমার before আমরা.
     EXPECT_THAT(mapped.suggestGuesses("আমর"), ::testing::ElementsAre("আমার", "আমরা"));
+    // So do the borrowed spellings, which are never guessed.
+    for (const auto* checker : {&mapped, &built}) {
+        EXPECT_TRUE(checker->index().isBorrowed("প্যাডিং"));
+        EXPECT_FALSE(checker->index().isBorrowed("প্যাডিংং"));
+        EXPECT_FALSE(checker->index().isBorrowed("আমি"));
+        EXPECT_THAT(checker->suggestGuesses("প্যাডিংং"), ::testing::IsEmpty());
+    }
+}
+
+// The borrowed spellings are found by where their hash should lie: each of
+// many is found, through a mapped index too, and words beside them are not.
+TEST_F(SpellIndexFileTest, EveryBorrowedSpellingIsFoundAndNoOther) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 20000; ++i) many.push_back("ক" + std::to_string(i) + "া");
+    const SpellIndex built(words, frequencies, many);
+    writeSpellIndexFile(built, 0, index_);
+    const MappedSpellIndex mapped = mapSpellIndexFile(index_);
+    ASSERT_TRUE(mapped.index) << mapped.error;
+    for (const SpellIndex* index : {&built, &*mapped.index}) {
+        for (const std::string& word : many) ASSERT_TRUE(index->isBorrowed(word)) << word;
+        for (int i = 20000; i < 22000; ++i)
+            ASSERT_FALSE(index->isBorrowed("ক" + std::to_string(i) + "া")) << i;
+        EXPECT_FALSE(index->isBorrowed(""));
+        EXPECT_FALSE(index->isBorrowed("আমি"));  // listed, not borrowed
+    }
+    EXPECT_FALSE(SpellIndex(words, frequencies).isBorrowed(many.front()));
 }
 
 // Every way a file can be wrong; each is refused, the log says which file and
@@ -120,13 +162,24 @@ TEST_F(SpellIndexFileTest, BadFilesAreRefusedAndTheListIsUsed) {
         {"one byte more", [&] { writeIndex(bytes_ + '\0'); }, "truncated or extended"},
         {"another word list", [&] { std::ofstream(list_, std::ios::app) << ' '; },
          "another word list"},
+        {"other borrowed spellings", [&] { std::ofstream(borrowed_, std::ios::app) << "x\n"; },
+         "another word list"},
+        {"borrowed spellings out of order",
+         [&] {
+             std::string copy = bytes_;
+             const std::uint64_t at = sections()[11].first;
+             std::swap_ranges(copy.begin() + at, copy.begin() + at + 8, copy.begin() + at + 8);
+             sealSpellIndex(std::as_writable_bytes(std::span(copy.data(), copy.size())));
+             writeIndex(copy);
+         },
+         "borrowed spellings out of order"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         c.spoil();
         CapturedLog log;
-        KolmiraSpellServerDelegate checker(SpellFiles{list_, index_, {}, {}, {}, {}});
+        KolmiraSpellServerDelegate checker(filesOf(index_));
         ASSERT_FALSE(log.lines.empty());
         EXPECT_THAT(log.lines.front(), HasSubstr(index_ + ": "));
         EXPECT_THAT(log.lines.front(), HasSubstr(c.reason));
@@ -146,7 +199,7 @@ TEST_F(SpellIndexFileTest, UnreadableFileIsRefused) {
         index_ = list_ + "/words.index";
     }
     CapturedLog log;
-    KolmiraSpellServerDelegate checker(SpellFiles{list_, index_, {}, {}, {}, {}});
+    KolmiraSpellServerDelegate checker(filesOf(index_));
     EXPECT_THAT(log.lines.front(), HasSubstr("cannot open"));
     EXPECT_TRUE(checker.isCorrect("আমি"));
 }

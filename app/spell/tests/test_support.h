@@ -24,13 +24,14 @@ public:
 inline std::unique_ptr<KolmiraSpellServerDelegate> checkerOf(
     std::vector<std::string> words, const WordFrequencies& frequencies = {},
     const std::vector<std::string>& endings = {},
-    const std::vector<std::string>& compoundHeads = {}) {
+    const std::vector<std::string>& compoundHeads = {},
+    const std::vector<std::string>& sandhiHeads = {}) {
     CapturedLog quiet;
     WordListFile list;
     list.loaded = true;
     list.words = std::move(words);
-    return std::make_unique<KolmiraSpellServerDelegate>(list, "test words", frequencies,
-                                                        WordForms(endings, compoundHeads));
+    return std::make_unique<KolmiraSpellServerDelegate>(
+        list, "test words", frequencies, WordForms(endings, compoundHeads, sandhiHeads));
 }
 
 }  // namespace kolmira::testing

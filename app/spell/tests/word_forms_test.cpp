@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Words spelled right by their parts: a listed stem with an ending that fits
-// it, a number with a classifier, joiners beside a hasanta; and the slips
+// it, compounds, a number with a classifier, joiners beside a hasanta,
+// spellings allowed either way, foreign words with endings; and the slips
 // that such parts must never excuse.
 #include "test_support.h"
 
@@ -69,6 +70,53 @@ TEST(WordFormsTest, CompoundsOfAListedWordAndAHead) {
         checkerOf({"কলম", "লেখ", "যন্ত্র", "কলমযন্ত্রী"}, {}, endings, {"যন্ত্র", "যন্ত্রি"});
     EXPECT_FALSE(guarded->isCorrect("কলমযন্ত্রি"));
     EXPECT_TRUE(guarded->isCorrect("লেখযন্ত্র"));
+}
+
+TEST(WordFormsTest, SandhiCompounds) {
+    const std::vector<std::string> listed = {"প্রথম", "শেষ", "অংশ",  "রেখা", "অঙ্কন", "সূর্য",
+                                             "উদয়",  "নর",  "ইন্দ্র", "কলম",  "মুদ্রা", "মুদ্রাংশ"};
+    const auto checker = checkerOf(listed, {}, endings, {}, {"অংশ", "অঙ্কন", "উদয়", "ইন্দ্র"});
+    for (const char* word : {"প্রথমাংশ", "শেষাংশ", "প্রথমাংশের",  // অ + অ, and with an ending
+                             "রেখাঙ্কন",                         // a modifier's final া joined
+                             "সূর্যোদয়", "কলমেন্দ্র"})              // অ + উ, অ + ই
+        EXPECT_TRUE(checker->isCorrect(word)) << word;
+    for (const char* word : {
+             "প্রথমংশ", "প্রথমোংশ",  // no sign, or the sign of another vowel
+             "প্রথামাংশ",           // a slip in the modifier
+             "কলমাংষ",             // a slip in the head
+             "নরাংশ",              // a modifier of two letters
+             "প্রথমাঙ্কনা",          // a head with a letter too many
+             "মুদ্রাংষ",             // one slip from the listed মুদ্রাংশ
+         }) {
+        EXPECT_FALSE(checker->isCorrect(word)) << word;
+    }
+}
+
+TEST(WordFormsTest, SpellingsAllowedEitherWay) {
+    const auto checker = checkerOf({"অঙ্ক", "সংগীত", "পশ্চাৎ", "উৎস", "গামী"}, {}, endings);
+    for (const char* word : {"অংক", "অংকের", "সঙ্গীত",  // ং or ঙ্ before ক খ গ ঘ
+                             "পশ্চাত\u09cd\u200d", "উৎ\u200dস"})  // ৎ as ত্‍, and ৎ‍
+        EXPECT_TRUE(checker->isCorrect(word)) << word;
+    for (const char* word : {"অঙক", "অংঙ্ক", "সংজীত", "অংশ",  // ং only for ঙ্, before a velar only
+                             "পশ্চাত\u09cd", "পশ্চাত"})        // a bare hasanta, no hasanta
+        EXPECT_FALSE(checker->isCorrect(word)) << word;
+}
+
+TEST(WordFormsTest, ForeignWordsWithEndingsAndAbbreviations) {
+    const auto checker = checkerOf(words, {}, endings);
+    for (const char* word : {"JPEG'র", "GtkWindow'টির", "URL’টি", "URLটি", "FTP'কে", "কলম'টি",
+                             "বাংলা'র", "FTP'এর",  // after an apostrophe, এর for ের
+                             "ইউ.আর.এল", "জি.টি.কে", "এক্সএমএল", "আরজিবিএ"})
+        EXPECT_TRUE(checker->isCorrect(word)) << word;
+    for (const char* word : {
+             "URLের",                  // a sign straight after a Latin letter
+             "JPEG'কলম", "'র",         // no ending after the apostrophe, nothing before it
+             "কলন'টি",                 // the Bengali word before it misspelt
+             "URLটীর",                 // a slip in the ending
+             "আরও.কলম", "এম.", "আরএ",  // a part that is no letter name; one name; two together
+         }) {
+        EXPECT_FALSE(checker->isCorrect(word)) << word;
+    }
 }
 
 TEST(WordFormsTest, NumbersWithClassifiersAndDateEndings) {
