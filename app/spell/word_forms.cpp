@@ -309,7 +309,11 @@ bool WordForms::acceptsForeignWithEnding(std::string_view nfcWord, const SpellIn
     if (apostrophe != std::string_view::npos) {
         const std::string_view word = nfcWord.substr(0, apostrophe);
         const std::string_view ending = nfcWord.substr(apostrophe + mark);
-        if (word.empty() || ending.empty() || !isDetachedEnding(ending)) return false;
+        // One apostrophe to a word: a chain of them is no word, and each
+        // would cost another look at the rest.
+        if (word.empty() || ending.empty() || word.find('\'') != std::string_view::npos ||
+            word.find("\u2019") != std::string_view::npos || !isDetachedEnding(ending))
+            return false;
         if (!containsBengaliLetter(word))
             return std::all_of(word.begin(), word.end(), isLatinLetterOrDigit);
         return index.contains(word) || accepts(word, index);

@@ -113,6 +113,7 @@ TEST(WordFormsTest, ForeignWordsWithEndingsAndAbbreviations) {
              "JPEG'কলম", "'র",         // no ending after the apostrophe, nothing before it
              "কলন'টি",                 // the Bengali word before it misspelt
              "URLটীর",                 // a slip in the ending
+             "JPEG'র'র",  // two apostrophes
              "আরও.কলম", "এম.", "আরএ",  // a part that is no letter name; one name; two together
          }) {
         EXPECT_FALSE(checker->isCorrect(word)) << word;
