@@ -23,6 +23,8 @@ import subprocess
 import sys
 import time
 
+import app_process  # beside this script
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SLOW = 'ami tomake bhalobashi'
 FAST = 'ami tomake bhalobashi. tumi kothay jaccho? ekhon bari phirbo. '
@@ -119,13 +121,7 @@ class Editor:
         return None
 
     def stop(self):
-        if self.process:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        app_process.stop(self.process)
 
     def text(self):
         # An empty clipboard first: a failed copy must not read the last run.

@@ -19,6 +19,8 @@ import subprocess
 import sys
 import time
 
+import app_process  # beside this script
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SLOW = 'ami tomake bhalobashi'
 FAST = 'ami tomake bhalobashi. tumi kothay jaccho? ekhon bari phirbo. '
@@ -107,13 +109,7 @@ class Editor:
         return None if self.process.poll() is None else 'it did not start'
 
     def stop(self):
-        if self.process:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        app_process.stop(self.process)
 
     def saved_text(self, earlier):
         """Saves, then waits for the file to change from what it held."""
