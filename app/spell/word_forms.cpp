@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/spell/word_forms.h"
 
+#include "app/base/utf8.h"
 #include "app/spell/letter_names.h"
 #include "app/spell/slip_distance.h"
 #include "app/spell/unicode_text.h"
@@ -22,8 +23,6 @@ constexpr char32_t hasanta = 0x09CD;
 constexpr char32_t zwnj = 0x200C;
 constexpr char32_t zwj = 0x200D;
 constexpr char32_t khandaTa = 0x09CE;
-constexpr char32_t anusvara = 0x0982;
-constexpr char32_t nga = 0x0999;
 constexpr std::string_view aa = "\u09be";
 // য় in NFC: য and a nukta.
 constexpr std::string_view ya = "\u09af\u09bc";
@@ -73,7 +72,6 @@ bool isIndependentVowel(char32_t c) { return c >= 0x0985 && c <= 0x0994; }
 // A consonant an ending such as ের may follow; ৎ, ং and ঃ change before one.
 bool isConsonant(char32_t c) { return (c >= 0x0995 && c <= 0x09B9) || c == 0x09BC; }
 bool isDigit(char32_t c) { return (c >= '0' && c <= '9') || (c >= 0x09E6 && c <= 0x09EF); }
-bool isVelar(char32_t c) { return c >= 0x0995 && c <= 0x0998; }  // ক খ গ ঘ
 bool isLatinLetterOrDigit(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
@@ -105,53 +103,51 @@ char32_t sandhiSignOf(char32_t vowel) {
     }
 }
 
-void appendUtf8(std::string& out, char32_t c) {  // Bengali code points: three bytes
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+// A vowel sign and the text after the vowel it stands for (া and ংশ: াংশ).
+std::string signThen(char32_t sign, std::string_view rest) {
+    std::string out;
+    appendUtf8(out, sign);
+    out += rest;
+    return out;
 }
 
 // The word with ং before ক খ গ ঘ written ঙ্ and ঙ্ there written ং, which
-// the spelling rules allow either way; empty when it has neither.
+// the spelling rules allow either way; empty when it has neither. All of
+// them are E0 A6 xx but the hasanta (E0 A7 8D), so bytes tell them apart.
 std::string otherNasalSpelling(std::string_view word) {
-    // ং (E0 A6 82) or ঙ্ (E0 A6 99 E0 A7 8D) before ক খ গ ঘ (E0 A6 95 to 98):
-    // the last bytes tell them, since Bengali letters share the first two.
-    const auto velarAtByte = [&](std::size_t at) {
-        return at + 2 < word.size() && word[at + 1] == '\xa6' && word[at + 2] >= '\x95' &&
-               word[at + 2] <= '\x98';
+    constexpr std::string_view anusvara = "\u0982";
+    constexpr std::string_view ngaHasanta = "\u0999\u09cd";
+    const auto velarAt = [&](std::size_t at) {  // ক খ গ ঘ: E0 A6 95 to 98
+        return at + 3 <= word.size() && word.substr(at, 2) == "\xe0\xa6" &&
+               word[at + 2] >= '\x95' && word[at + 2] <= '\x98';
     };
-    bool nasal = false;
-    for (std::size_t at = 2; at < word.size() && !nasal; ++at) {
-        if (word[at - 1] != '\xa6') continue;
-        nasal = (word[at] == '\x82' && velarAtByte(at + 1)) ||
-                (word[at] == '\x99' && at + 3 < word.size() && word[at + 3] == '\x8d' &&
-                 velarAtByte(at + 4));
-    }
-    if (!nasal) return {};
     std::string out;
-    bool changed = false;
-    for (std::size_t at = 0; at < word.size();) {
-        std::size_t next = at + 1;
-        while (next < word.size() && isContinuationByte(word[next])) ++next;
-        const char32_t c = codePointAt(word, at);
-        const auto velarAt = [&](std::size_t i) {
-            return i < word.size() && isVelar(codePointAt(word, i));
-        };
-        if (c == anusvara && velarAt(next)) {
-            appendUtf8(out, nga);
-            appendUtf8(out, hasanta);
-            changed = true;
-        } else if (c == nga && next < word.size() && codePointAt(word, next) == hasanta &&
-                   velarAt(next + 3)) {
-            appendUtf8(out, anusvara);
-            next += 3;
-            changed = true;
-        } else {
-            out.append(word.substr(at, next - at));
+    std::size_t copied = 0;
+    // A character at a time: ং is E0 A6 82, ঙ E0 A6 99, and most characters
+    // fail on their third byte.
+    for (std::size_t at = 0; at + 3 <= word.size();) {
+        if (word[at] != '\xe0') {
+            ++at;
+            continue;
         }
-        at = next;
+        const char third = word[at + 1] == '\xa6' ? word[at + 2] : '\0';
+        std::string_view nasal;
+        if (third == '\x82' && velarAt(at + anusvara.size()))
+            nasal = anusvara;
+        else if (third == '\x99' && word.substr(at).starts_with(ngaHasanta) &&
+                 velarAt(at + ngaHasanta.size()))
+            nasal = ngaHasanta;
+        if (nasal.empty()) {
+            at += 3;
+            continue;
+        }
+        out.append(word.substr(copied, at - copied));
+        out.append(nasal == anusvara ? ngaHasanta : anusvara);
+        at = copied = at + nasal.size();
     }
-    return changed ? out : std::string{};
+    if (out.empty()) return {};
+    out.append(word.substr(copied));
+    return out;
 }
 
 // Whether an ending fits how its stem ends: a vowel sign starts an ending
@@ -242,10 +238,7 @@ WordForms::WordForms(const std::vector<std::string>& endings,
         if (codePointCount(head) < minimumCompoundPart) continue;
         const char32_t sign = sandhiSignOf(codePointAt(head, 0));
         if (sign == 0) continue;
-        std::string written;
-        appendUtf8(written, sign);
-        written += std::string_view(head).substr(3);
-        insertTails(written, sandhiHeads_);
+        insertTails(signThen(sign, std::string_view(head).substr(3)), sandhiHeads_);
     }
 }
 
@@ -285,10 +278,7 @@ bool WordForms::isDetachedEnding(std::string_view text) const {
     if (isEnding(text)) return true;
     const char32_t sign = signOf(codePointAt(text, 0));
     if (sign == 0) return false;
-    std::string attached;
-    appendUtf8(attached, sign);
-    attached += text.substr(3);
-    return isEnding(attached);
+    return isEnding(signThen(sign, text.substr(3)));
 }
 
 bool WordForms::acceptsForeignWithEnding(std::string_view nfcWord, const SpellIndex& index) const {
