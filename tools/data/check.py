@@ -28,6 +28,10 @@ import argparse  # noqa: E402
 _ap = argparse.ArgumentParser()
 _ap.add_argument("root", nargs="?", default=os.path.join(HERE, "..", ".."))
 _ap.add_argument("--kolmira")
+# Generators that read installed Debian packages are run again only when
+# tools/data/regenerate has installed them, so the test run never depends
+# on what else the machine has.
+_ap.add_argument("--with-debian-sources", action="store_true")
 ARGS = _ap.parse_args()
 ROOT = os.path.abspath(ARGS.root)
 DATA = os.path.join(ROOT, "data")
@@ -147,9 +151,9 @@ def _():
     bad = [w for w in spellings[::50]
            if any(near in listed for near, _ in slips.slip_sources(w))]
     expect(not bad, f"slips of listed words: {bad[:5]}")
-    if not (os.path.exists(english_spellings.CMU) and
-            os.path.exists(english_spellings.AMERICAN_ENGLISH)):
-        print("SKIPPED english_spellings.txt regeneration: festlex-cmu or wamerican missing")
+    if not ARGS.with_debian_sources:
+        print("SKIPPED english_spellings.txt regeneration: needs festlex-cmu and wamerican "
+              "(tools/data/regenerate)")
         return
     import english
     with open(english_spellings.AMERICAN_ENGLISH, encoding="utf-8") as f:
