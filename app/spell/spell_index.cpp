@@ -76,6 +76,7 @@ struct SpellIndex::Owned {
     std::vector<std::uint16_t> postingTags;
     std::vector<std::uint32_t> frequencies;
     std::vector<std::uint64_t> borrowedHashes;
+    std::vector<std::uint32_t> borrowedStarts;
 
     void viewInto(SpellIndexArrays& a) const {
         a.textPool = textPool;
@@ -90,6 +91,7 @@ struct SpellIndex::Owned {
         a.postingTags = postingTags;
         a.frequencies = frequencies;
         a.borrowedHashes = borrowedHashes;
+        a.borrowedStarts = borrowedStarts;
     }
 };
 
@@ -162,6 +164,19 @@ SpellIndex::SpellIndex(const std::vector<std::string>& words,
     std::sort(o.borrowedHashes.begin(), o.borrowedHashes.end());
     o.borrowedHashes.erase(std::unique(o.borrowedHashes.begin(), o.borrowedHashes.end()),
                            o.borrowedHashes.end());
+    if (!o.borrowedHashes.empty()) {
+        checkedSize(o.borrowedHashes.size());
+        // About four hashes a run: a look-up reads its run's start and end
+        // and a cache line or two of hashes.
+        const std::size_t runs =
+            std::bit_ceil(std::max<std::size_t>(1, o.borrowedHashes.size() / 4));
+        const unsigned shift = 64 - static_cast<unsigned>(std::countr_zero(runs));
+        o.borrowedStarts.assign(runs + 1, 0);
+        for (const std::uint64_t hash : o.borrowedHashes)
+            ++o.borrowedStarts[(shift == 64 ? 0 : hash >> shift) + 1];
+        for (std::size_t run = 1; run <= runs; ++run)
+            o.borrowedStarts[run] += o.borrowedStarts[run - 1];
+    }
     o.viewInto(a_);
 
     // The deletion index: each word is filed under itself and, when it has
@@ -210,9 +225,11 @@ std::size_t SpellIndex::findSlot(std::string_view nfcWord, std::size_t hash) con
 
 bool SpellIndex::contains(std::string_view nfcWord) const { return find(nfcWord) != noWord; }
 
-WordId SpellIndex::find(std::string_view nfcWord) const {
+WordId SpellIndex::find(std::string_view nfcWord) const { return find(HashedWord(nfcWord)); }
+
+WordId SpellIndex::find(const HashedWord& word) const {
     if (a_.wordSlots.empty() || wordCount() == 0) return noWord;
-    const WordId slot = a_.wordSlots[findSlot(nfcWord, hashWordText(nfcWord))];
+    const WordId slot = a_.wordSlots[findSlot(word.text, word.hash)];
     return slot == 0 ? noWord : slot - 1;
 }
 
@@ -261,32 +278,22 @@ std::size_t SpellIndex::memoryBytes() const {
            a_.characterOffsets.size_bytes() + a_.characterTextPool.size_bytes() +
            a_.characterTextOffsets.size_bytes() + a_.wordSlots.size_bytes() +
            a_.bucketStarts.size_bytes() + a_.postings.size_bytes() + a_.postingTags.size_bytes() +
-           a_.frequencies.size_bytes() + a_.borrowedHashes.size_bytes();
+           a_.frequencies.size_bytes() + a_.borrowedHashes.size_bytes() +
+           a_.borrowedStarts.size_bytes();
 }
 
 bool SpellIndex::isBorrowed(std::string_view nfcWord) const {
+    return !a_.borrowedHashes.empty() && isBorrowed(HashedWord(nfcWord));
+}
+
+bool SpellIndex::isBorrowed(const HashedWord& word) const {
     const std::span<const std::uint64_t> hashes = a_.borrowedHashes;
-    if (hashes.empty()) return false;
-    const std::uint64_t key = hashWordText(nfcWord);
-    // Hashes spread evenly, so a key lies about as far into the array as
-    // into their range: a few guesses find it where a binary search would
-    // take eighteen steps, each a likely cache miss.
-    std::size_t low = 0;
-    std::size_t high = hashes.size() - 1;
-    while (key >= hashes[low] && key <= hashes[high]) {
-        if (low == high) return hashes[low] == key;
-        const double share = static_cast<double>(key - hashes[low]) /
-                             static_cast<double>(hashes[high] - hashes[low]);
-        const std::size_t at =
-            std::min(high, low + static_cast<std::size_t>(share * static_cast<double>(high - low)));
-        if (hashes[at] == key) return true;
-        if (hashes[at] < key) {
-            low = at + 1;
-        } else {
-            if (at == low) return false;
-            high = at - 1;
-        }
-        if (low > high) return false;
+    const std::span<const std::uint32_t> starts = a_.borrowedStarts;
+    if (hashes.empty() || starts.size() < 2) return false;
+    const auto runBits = static_cast<unsigned>(std::countr_zero(starts.size() - 1));
+    const std::size_t run = runBits == 0 ? 0 : word.hash >> (64 - runBits);
+    for (std::uint32_t i = starts[run]; i < starts[run + 1]; ++i) {
+        if (hashes[i] >= word.hash) return hashes[i] == word.hash;
     }
     return false;
 }

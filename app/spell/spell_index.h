@@ -47,7 +47,21 @@ struct SpellIndexArrays {
     std::span<const std::uint16_t> postingTags;  // hash bits that skip most mismatches
     std::span<const std::uint32_t> frequencies;  // uses per word; empty when unknown
     std::span<const std::uint64_t> borrowedHashes;  // hashWordText, ascending, no repeats
+    // Where each run of borrowed hashes sharing their top bits starts: a
+    // power of two of runs, then the end; empty with no borrowed hashes.
+    std::span<const std::uint32_t> borrowedStarts;
     unsigned bucketShift = 64;
+};
+
+// The hash the word set is keyed by.
+std::uint64_t hashWordText(std::string_view text);
+
+// An NFC word and its hashWordText, for a word looked up in more than one
+// place (the word set, the borrowed spellings), hashed once.
+struct HashedWord {
+    explicit HashedWord(std::string_view nfcText) : text(nfcText), hash(hashWordText(nfcText)) {}
+    std::string_view text;
+    std::uint64_t hash;
 };
 
 class SpellIndex {
@@ -72,6 +86,7 @@ public:
     // The word's id, or `noWord`.
     static constexpr WordId noWord = static_cast<WordId>(-1);
     WordId find(std::string_view nfcWord) const;
+    WordId find(const HashedWord& word) const;
 
     std::string_view text(WordId id) const {
         return std::string_view(a_.textPool.data() + a_.textOffsets[id],
@@ -89,6 +104,7 @@ public:
     // Whether the NFC word is a borrowed spelling (two hundred thousand
     // 64-bit hashes make a false match less likely than one in 10^13).
     bool isBorrowed(std::string_view nfcWord) const;
+    bool isBorrowed(const HashedWord& word) const;
 
     std::size_t characterCount() const {
         return a_.characterTextOffsets.empty() ? 0 : a_.characterTextOffsets.size() - 1;
@@ -129,9 +145,6 @@ private:
 // Hash of a character-id sequence with the character at `skip` left out
 // (no character left out when `skip` is past the end).
 std::uint64_t hashCharacters(std::span<const CharacterId> characters, std::size_t skip);
-
-// The hash the word set is keyed by.
-std::uint64_t hashWordText(std::string_view text);
 
 template <typename Visit>
 void SpellIndex::forEachWordUnder(std::span<const CharacterId> key, Visit&& visit) const {

@@ -76,7 +76,9 @@ protected:
     // Section (offset, size) pairs from the file's table.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sections() const {
         std::vector<std::pair<std::uint64_t, std::uint64_t>> table;
-        for (std::size_t s = 0; s < 12; ++s) {
+        std::uint32_t count = 0;  // the header's last field
+        std::memcpy(&count, bytes_.data() + 52, sizeof count);
+        for (std::size_t s = 0; s < count; ++s) {
             std::uint64_t entry[2];
             std::memcpy(entry, bytes_.data() + 56 + 16 * s, sizeof entry);
             table.emplace_back(entry[0], entry[1]);
@@ -173,6 +175,16 @@ TEST_F(SpellIndexFileTest, BadFilesAreRefusedAndTheListIsUsed) {
              writeIndex(copy);
          },
          "borrowed spellings out of order"},
+        {"runs of borrowed spellings that miss some",
+         [&] {
+             std::string copy = bytes_;
+             const std::uint64_t end = sections()[12].first + sections()[12].second - 4;
+             const std::uint32_t short_ = static_cast<std::uint32_t>(borrowed.size() - 1);
+             std::memcpy(copy.data() + end, &short_, sizeof short_);
+             sealSpellIndex(std::as_writable_bytes(std::span(copy.data(), copy.size())));
+             writeIndex(copy);
+         },
+         "bad runs of borrowed spellings"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
