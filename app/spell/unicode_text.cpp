@@ -9,7 +9,9 @@
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
+#include <array>
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
@@ -55,38 +57,63 @@ icu::BreakIterator& graphemeIterator() {
     return *iterator;
 }
 
+// The NFC scan below as a state machine over the characters of the Bengali
+// block (U+0980 to U+09FF, by their offset), its state what the character
+// before was: ড় ঢ় য় as one code point are never NFC (it writes them with a
+// nukta), া and ৗ compose with a ে before them, and the nukta, hasanta and
+// sandhi mark (combining classes 7, 9, 230) must stand in that order.
+enum NfcState : std::uint8_t { plainBefore, nuktaBefore, hasantaBefore, sandhiMarkBefore, eBefore };
+constexpr std::uint8_t notNfc = 0xFF;
+constexpr std::size_t nfcStates = 5;
+
+constexpr std::array<std::array<std::uint8_t, 128>, nfcStates> nfcMachine = [] {
+    const auto rank = [](std::uint8_t state) {
+        return state == nuktaBefore        ? 1
+               : state == hasantaBefore    ? 2
+               : state == sandhiMarkBefore ? 3
+                                           : 0;
+    };
+    std::array<std::array<std::uint8_t, 128>, nfcStates> machine{};
+    for (std::uint8_t before = 0; before < nfcStates; ++before) {
+        for (char32_t offset = 0; offset < 128; ++offset) {
+            const char32_t c = 0x0980 + offset;
+            const std::uint8_t state = c == 0x09BC   ? nuktaBefore
+                                       : c == 0x09CD ? hasantaBefore
+                                       : c == 0x09FE ? sandhiMarkBefore
+                                       : c == 0x09C7 ? eBefore
+                                                     : plainBefore;
+            const bool composed = c == 0x09DC || c == 0x09DD || c == 0x09DF ||
+                                  ((c == 0x09BE || c == 0x09D7) && before == eBefore);
+            const bool outOfOrder = rank(state) != 0 && rank(before) > rank(state);
+            machine[before][offset] = composed || outOfOrder ? notNfc : state;
+        }
+    }
+    return machine;
+}();
+
 // True when `utf8` is ASCII, Bengali letters and signs, ZWNJ and ZWJ in an
 // order normalisation leaves alone; false when unsure (ICU then decides).
-// ড় ঢ় য় are written with a nukta in NFC, ে + া and ে + ৗ compose, and the
-// nukta, hasanta and sandhi mark must stand in combining-class order.
 bool plainBengaliNfc(std::string_view utf8) {
-    const auto combiningClass = [](char32_t c) {
-        return c == 0x09BC ? 7 : c == 0x09CD ? 9 : c == 0x09FE ? 230 : 0;
-    };
-    char32_t previous = 0;
+    std::uint8_t state = plainBefore;
     for (std::size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         if (lead < 0x80) {
-            previous = lead;
+            state = plainBefore;
             ++i;
             continue;
         }
         if (i + 3 > utf8.size()) return false;
-        const auto second = static_cast<unsigned char>(utf8[i + 1]);
-        const auto third = static_cast<unsigned char>(utf8[i + 2]);
-        if ((third & 0xC0) != 0x80) return false;
-        char32_t c = 0;
-        if (lead == 0xE0 && (second == 0xA6 || second == 0xA7))
-            c = 0x0980 + ((second - 0xA6) << 6) + (third & 0x3F);
-        else if (lead == 0xE2 && second == 0x80 && (third == 0x8C || third == 0x8D))
-            c = 0x2000 + (third & 0x3F);
-        else
+        const std::uint32_t bytes = (std::uint32_t{lead} << 16) |
+                                    (std::uint32_t{static_cast<unsigned char>(utf8[i + 1])} << 8) |
+                                    static_cast<unsigned char>(utf8[i + 2]);
+        if ((bytes & 0xFFFEC0) == 0xE0A680) {  // E0 A6 80 to E0 A7 BF: U+0980 to U+09FF
+            state = nfcMachine[state][((bytes >> 2) & 0x40) | (bytes & 0x3F)];
+            if (state == notNfc) return false;
+        } else if (bytes == 0xE2808C || bytes == 0xE2808D) {
+            state = plainBefore;  // ZWNJ, ZWJ
+        } else {
             return false;
-        if (c == 0x09DC || c == 0x09DD || c == 0x09DF) return false;
-        if ((c == 0x09BE || c == 0x09D7) && previous == 0x09C7) return false;
-        const int ccc = combiningClass(c);
-        if (ccc != 0 && combiningClass(previous) > ccc) return false;
-        previous = c;
+        }
         i += 3;
     }
     return true;
