@@ -158,9 +158,14 @@ void KolmiraSpellServerDelegate::buildFrom(const WordListFile& list, std::string
 
 bool KolmiraSpellServerDelegate::isCorrect(std::string_view word) const {
     if (!containsBengaliLetter(word)) return true;
-    if (isNfc(word)) return index_.contains(word) || forms().accepts(word, index_);  // no copy
+    // Hashed once for every look-up of the word. The list is in NFC, so a
+    // word found as it is needs no normalising.
+    const HashedWord hashed(word);
+    if (index_.find(hashed) != SpellIndex::noWord) return true;
+    if (isNfc(word)) return forms().accepts(hashed, index_);  // no copy
     const std::string nfcWord = toNfc(word);
-    return index_.contains(nfcWord) || forms().accepts(nfcWord, index_);
+    const HashedWord hashedNfc(nfcWord);
+    return index_.find(hashedNfc) != SpellIndex::noWord || forms().accepts(hashedNfc, index_);
 }
 
 void KolmiraSpellServerDelegate::forEachWord(

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <utility>
@@ -76,6 +75,40 @@ bool isLatinLetterOrDigit(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
+// What one pass over a word tells of the rules that may apply to it.
+struct WordShape {
+    std::size_t characters = 0;
+    bool joiner = false;      // ZWNJ or ZWJ
+    bool apostrophe = false;  // ' or ’
+    bool nasal = false;       // ং or ঙ, which may be spelled the other way
+};
+
+WordShape shapeOf(std::string_view word) {
+    WordShape shape;
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(word[at]); };
+    for (std::size_t at = 0; at < word.size(); ++shape.characters) {
+        const unsigned char lead = byte(at);
+        if (lead < 0x80) {
+            shape.apostrophe = shape.apostrophe || lead == '\'';
+            ++at;
+        } else if (lead >= 0xE0 && lead < 0xF0 && at + 3 <= word.size()) {
+            const unsigned char second = byte(at + 1);
+            const unsigned char third = byte(at + 2);
+            if (lead == 0xE0 && second == 0xA6)  // ং E0 A6 82, ঙ E0 A6 99
+                shape.nasal = shape.nasal || third == 0x82 || third == 0x99;
+            else if (lead == 0xE2 && second == 0x80) {  // ZWNJ, ZWJ, ’: E2 80 8C, 8D, 99
+                shape.joiner = shape.joiner || third == 0x8C || third == 0x8D;
+                shape.apostrophe = shape.apostrophe || third == 0x99;
+            }
+            at += 3;
+        } else {
+            ++at;
+            while (at < word.size() && isContinuationByte(word[at])) ++at;
+        }
+    }
+    return shape;
+}
+
 // The vowel sign an independent vowel is written as after a consonant, or 0.
 char32_t signOf(char32_t vowel) {
     switch (vowel) {
@@ -112,8 +145,8 @@ std::string signThen(char32_t sign, std::string_view rest) {
 }
 
 // The word with ং before ক খ গ ঘ written ঙ্ and ঙ্ there written ং, which
-// the spelling rules allow either way; empty when it has neither. All of
-// them are E0 A6 xx but the hasanta (E0 A7 8D), so bytes tell them apart.
+// the spelling rules allow either way; empty when it has neither. ং is
+// E0 A6 82 and ঙ E0 A6 99, so their last bytes are looked for first.
 std::string otherNasalSpelling(std::string_view word) {
     constexpr std::string_view anusvara = "\u0982";
     constexpr std::string_view ngaHasanta = "\u0999\u09cd";
@@ -121,29 +154,25 @@ std::string otherNasalSpelling(std::string_view word) {
         return at + 3 <= word.size() && word.substr(at, 2) == "\xe0\xa6" &&
                word[at + 2] >= '\x95' && word[at + 2] <= '\x98';
     };
+    const auto nasalAt = [&](std::size_t at) {  // at the last byte of a character
+        if (at < 2 || word.substr(at - 2, 2) != "\xe0\xa6") return std::string_view();
+        if (word[at] == '\x82' && velarAt(at + 1)) return anusvara;
+        if (word[at] == '\x99' && word.substr(at + 1).starts_with("\u09cd") && velarAt(at + 4))
+            return ngaHasanta;
+        return std::string_view();
+    };
     std::string out;
     std::size_t copied = 0;
-    // A character at a time: ং is E0 A6 82, ঙ E0 A6 99, and most characters
-    // fail on their third byte.
-    for (std::size_t at = 0; at + 3 <= word.size();) {
-        if (word[at] != '\xe0') {
-            ++at;
-            continue;
-        }
-        const char third = word[at + 1] == '\xa6' ? word[at + 2] : '\0';
-        std::string_view nasal;
-        if (third == '\x82' && velarAt(at + anusvara.size()))
-            nasal = anusvara;
-        else if (third == '\x99' && word.substr(at).starts_with(ngaHasanta) &&
-                 velarAt(at + ngaHasanta.size()))
-            nasal = ngaHasanta;
-        if (nasal.empty()) {
-            at += 3;
-            continue;
-        }
-        out.append(word.substr(copied, at - copied));
+    for (std::size_t at = 2; at < word.size(); ++at) {
+        const char byte = word[at];
+        if (byte != '\x82' && byte != '\x99') continue;
+        const std::string_view nasal = nasalAt(at);
+        if (nasal.empty()) continue;
+        const std::size_t start = at - 2;
+        out.append(word.substr(copied, start - copied));
         out.append(nasal == anusvara ? ngaHasanta : anusvara);
-        at = copied = at + nasal.size();
+        copied = start + nasal.size();
+        at = copied - 1;
     }
     if (out.empty()) return {};
     out.append(word.substr(copied));
@@ -203,13 +232,8 @@ std::string withoutBengaliJoiners(std::string_view word) {
 
 namespace {
 
-// Inserts every ending of `text` that starts at a character, `text` too.
-void insertTails(std::string_view text,
-                 std::unordered_map<std::string, bool, WordFormsHash, std::equal_to<>>& tails) {
-    tails[std::string(text)] = true;
-    for (std::size_t cut = previousBoundary(text, text.size()); cut > 0;
-         cut = previousBoundary(text, cut))
-        tails.emplace(text.substr(cut), false);
+TailTrie trieOf(const std::vector<std::string>& texts) {
+    return TailTrie(std::vector<std::string_view>(texts.begin(), texts.end()));
 }
 
 }  // namespace
@@ -217,29 +241,32 @@ void insertTails(std::string_view text,
 WordForms::WordForms(const std::vector<std::string>& endings,
                      const std::vector<std::string>& compoundHeads,
                      const std::vector<std::string>& sandhiHeads) {
+    std::vector<std::string> kept;
     for (const std::string& raw : endings) {
         std::string ending = toNfc(raw);
-        if (ending.empty()) continue;
         bool refused = false;
         for (const std::string_view part : refusedEndingParts)
             refused = refused || ending.find(toNfc(part)) != std::string::npos;
-        if (refused) continue;
-        insertTails(ending, endings_);
+        if (!refused) kept.push_back(std::move(ending));
     }
-    for (const auto& [tail, isEnding] : endings_) endingCount_ += isEnding ? 1 : 0;
-    for (const std::string_view ending : numberEndings) numberEndings_.insert(toNfc(ending));
+    endings_ = trieOf(kept);
+    kept.clear();
+    for (const std::string_view ending : numberEndings) kept.push_back(toNfc(ending));
+    numberEndings_ = trieOf(kept);
+    kept.clear();
     for (const std::string& raw : compoundHeads) {
         std::string head = toNfc(raw);
-        if (codePointCount(head) < minimumCompoundPart) continue;
-        insertTails(head, heads_);
+        if (codePointCount(head) >= minimumCompoundPart) kept.push_back(std::move(head));
     }
+    heads_ = trieOf(kept);
+    kept.clear();
     for (const std::string& raw : sandhiHeads) {
         const std::string head = toNfc(raw);
         if (codePointCount(head) < minimumCompoundPart) continue;
         const char32_t sign = sandhiSignOf(codePointAt(head, 0));
-        if (sign == 0) continue;
-        insertTails(signThen(sign, std::string_view(head).substr(3)), sandhiHeads_);
+        if (sign != 0) kept.push_back(signThen(sign, std::string_view(head).substr(3)));
     }
+    sandhiHeads_ = trieOf(kept);
 }
 
 void WordForms::learnSkeletons(const SpellIndex& index) {
@@ -260,18 +287,26 @@ void WordForms::learnSkeletons(const SpellIndex& index) {
 }
 
 bool WordForms::accepts(std::string_view nfcWord, const SpellIndex& index) const {
+    return !empty() && !nfcWord.empty() && accepts(HashedWord(nfcWord), index);
+}
+
+bool WordForms::accepts(const HashedWord& word, const SpellIndex& index) const {
+    const std::string_view nfcWord = word.text;
     if (empty() || nfcWord.empty()) return false;  // no endings: listed words only
-    if (nfcWord.find("\u200c") != std::string_view::npos ||
-        nfcWord.find("\u200d") != std::string_view::npos)
-        return acceptsJoined(nfcWord, index);
-    return index.isBorrowed(nfcWord) || acceptsNumber(nfcWord) || acceptsParts(nfcWord, index) ||
-           acceptsSpelledEither(nfcWord, index) || acceptsForeignWithEnding(nfcWord, index) ||
+    const WordShape shape = shapeOf(nfcWord);
+    if (shape.joiner) return acceptsJoined(nfcWord, index);
+    return index.isBorrowed(word) || acceptsNumber(nfcWord) ||
+           acceptsParts(nfcWord, shape.characters, index) ||
+           (shape.nasal && acceptsSpelledEither(nfcWord, index)) ||
+           ((shape.apostrophe || isLatinLetterOrDigit(nfcWord.front())) &&
+            acceptsForeignWithEnding(nfcWord, index)) ||
            isSpelledAbbreviation(nfcWord);
 }
 
 bool WordForms::acceptsSpelledEither(std::string_view nfcWord, const SpellIndex& index) const {
     const std::string other = otherNasalSpelling(nfcWord);
-    return !other.empty() && (index.contains(other) || acceptsParts(other, index));
+    return !other.empty() &&
+           (index.contains(other) || acceptsParts(other, codePointCount(other), index));
 }
 
 bool WordForms::isDetachedEnding(std::string_view text) const {
@@ -281,13 +316,8 @@ bool WordForms::isDetachedEnding(std::string_view text) const {
     return isEnding(signThen(sign, text.substr(3)));
 }
 
+// Asked only of words with an apostrophe or a Latin letter or digit first.
 bool WordForms::acceptsForeignWithEnding(std::string_view nfcWord, const SpellIndex& index) const {
-    // Most words have neither a Latin letter first nor an apostrophe (' or
-    // ’, whose UTF-8 starts with E2, a byte no Bengali text has).
-    if (!isLatinLetterOrDigit(nfcWord.front()) &&
-        std::memchr(nfcWord.data(), '\'', nfcWord.size()) == nullptr &&
-        std::memchr(nfcWord.data(), '\xe2', nfcWord.size()) == nullptr)
-        return false;
     std::size_t apostrophe = nfcWord.rfind('\'');
     std::size_t mark = 1;
     if (const std::size_t curly = nfcWord.rfind("\u2019");
@@ -317,21 +347,21 @@ bool WordForms::acceptsForeignWithEnding(std::string_view nfcWord, const SpellIn
     return !isVowelSign(first) && first != hasanta && isDetachedEnding(ending);
 }
 
-bool WordForms::acceptsParts(std::string_view nfcWord, const SpellIndex& index) const {
-    return acceptsInflected(nfcWord, index) || isCompound(nfcWord, nfcWord, index);
+bool WordForms::acceptsParts(std::string_view nfcWord, std::size_t characters,
+                             const SpellIndex& index) const {
+    return acceptsInflected(nfcWord, characters, index) ||
+           isCompound(nfcWord, characters, nfcWord, index);
 }
 
 bool WordForms::acceptsJoined(std::string_view nfcWord, const SpellIndex& index) const {
     const std::string plain = withoutBengaliJoiners(nfcWord);
     if (plain == nfcWord) return false;
-    return index.contains(plain) || index.isBorrowed(plain) || acceptsParts(plain, index) ||
-           acceptsSpelledEither(plain, index);
+    const HashedWord hashed(plain);
+    return index.find(hashed) != SpellIndex::noWord || index.isBorrowed(hashed) ||
+           acceptsParts(plain, codePointCount(plain), index) || acceptsSpelledEither(plain, index);
 }
 
-bool WordForms::isEnding(std::string_view text) const {
-    const auto tail = endings_.find(text);
-    return tail != endings_.end() && tail->second;
-}
+bool WordForms::isEnding(std::string_view text) const { return endings_.contains(text); }
 
 bool WordForms::acceptsNumber(std::string_view nfcWord) const {
     std::size_t at = 0;
@@ -346,65 +376,66 @@ bool WordForms::acceptsNumber(std::string_view nfcWord) const {
            !ending.starts_with("র") && isEnding(ending);
 }
 
-bool WordForms::acceptsInflected(std::string_view nfcWord, const SpellIndex& index) const {
-    for (std::size_t cut = previousBoundary(nfcWord, nfcWord.size()); cut > 0;
-         cut = previousBoundary(nfcWord, cut)) {
-        const std::string_view ending = nfcWord.substr(cut);
-        const auto tail = endings_.find(ending);
-        if (tail == endings_.end()) break;
-        const std::string_view stem = nfcWord.substr(0, cut);
-        if (!tail->second || codePointCount(stem) < 2) continue;
-        if (!fits(stem, ending)) continue;
-        const WordId id = index.find(stem);
-        if (id != SpellIndex::noWord)
-            return !slipOfACommonerWord(nfcWord, index, index.frequency(id));
-        if (index.isBorrowed(stem)) return !slipOfACommonerWord(nfcWord, index, 0);
-        if (isCompound(stem, nfcWord, index)) return true;
-    }
-    return false;
+bool WordForms::acceptsInflected(std::string_view nfcWord, std::size_t characters,
+                                 const SpellIndex& index) const {
+    bool accepted = false;
+    constexpr std::size_t shortestStem = 2;  // characters
+    endings_.forEachTail(
+        nfcWord, characters, shortestStem, [&](std::size_t cut, std::size_t stemCharacters) {
+            const std::string_view stem = nfcWord.substr(0, cut);
+            const std::string_view ending = nfcWord.substr(cut);
+            if (!fits(stem, ending)) return true;
+            const WordId id = index.find(stem);
+            if (id != SpellIndex::noWord) {
+                accepted = !slipOfACommonerWord(nfcWord, index, index.frequency(id));
+                return false;
+            }
+            if (index.isBorrowed(stem)) {
+                accepted = !slipOfACommonerWord(nfcWord, index, 0);
+                return false;
+            }
+            accepted = isCompound(stem, stemCharacters, nfcWord, index);
+            return !accepted;
+        });
+    return accepted;
 }
 
-bool WordForms::isCompound(std::string_view stem, std::string_view nfcWord,
+bool WordForms::isCompound(std::string_view stem, std::size_t characters, std::string_view nfcWord,
                            const SpellIndex& index) const {
-    if (codePointCount(stem) < 2 * minimumCompoundPart) return false;
-    return (isPlainCompound(stem, index) || isSandhiCompound(stem, index)) &&
+    if (characters < 2 * minimumCompoundPart) return false;
+    return (isPlainCompound(stem, characters, index) ||
+            isSandhiCompound(stem, characters, index)) &&
            !slipOfAListedWord(nfcWord, index);
 }
 
-bool WordForms::isPlainCompound(std::string_view stem, const SpellIndex& index) const {
-    for (std::size_t cut = previousBoundary(stem, stem.size()); cut > 0;
-         cut = previousBoundary(stem, cut)) {
-        const std::string_view head = stem.substr(cut);
-        const auto tail = heads_.find(head);
-        if (tail == heads_.end()) return false;
-        if (!tail->second) continue;
+bool WordForms::isPlainCompound(std::string_view stem, std::size_t characters,
+                                const SpellIndex& index) const {
+    bool found = false;
+    heads_.forEachTail(stem, characters, minimumCompoundPart, [&](std::size_t cut, std::size_t) {
         const std::string_view modifier = stem.substr(0, cut);
-        // Further cuts only shorten the modifier.
-        if (codePointCount(modifier) < minimumCompoundPart) return false;
         const char32_t last = lastCodePoint(modifier);
-        if (last == hasanta || last == zwnj || last == zwj) continue;
-        if (index.contains(modifier)) return true;
-    }
-    return false;
+        if (last == hasanta || last == zwnj || last == zwj) return true;
+        found = index.contains(modifier);
+        return !found;
+    });
+    return found;
 }
 
-bool WordForms::isSandhiCompound(std::string_view stem, const SpellIndex& index) const {
-    for (std::size_t cut = previousBoundary(stem, stem.size()); cut > 0;
-         cut = previousBoundary(stem, cut)) {
-        const auto tail = sandhiHeads_.find(stem.substr(cut));
-        if (tail == sandhiHeads_.end()) return false;
-        if (!tail->second) continue;
-        // The modifier's inherent vowel joined the head's, or its final া did.
-        const std::string_view modifier = stem.substr(0, cut);
-        const std::size_t letters = codePointCount(modifier);
-        if (letters >= minimumCompoundPart && isConsonant(lastCodePoint(modifier)) &&
-            index.contains(modifier))
-            return true;
-        if (letters + 1 >= minimumCompoundPart &&
-            index.contains(std::string(modifier) + std::string(aa)))
-            return true;
-    }
-    return false;
+bool WordForms::isSandhiCompound(std::string_view stem, std::size_t characters,
+                                 const SpellIndex& index) const {
+    bool found = false;
+    // A modifier that lost its final া may be a character shorter.
+    sandhiHeads_.forEachTail(
+        stem, characters, minimumCompoundPart - 1, [&](std::size_t cut, std::size_t letters) {
+            // The modifier's inherent vowel joined the head's, or its final া did.
+            const std::string_view modifier = stem.substr(0, cut);
+            found = (letters >= minimumCompoundPart && isConsonant(lastCodePoint(modifier)) &&
+                     index.contains(modifier)) ||
+                    (letters + 1 >= minimumCompoundPart &&
+                     index.contains(std::string(modifier) + std::string(aa)));
+            return !found;
+        });
+    return found;
 }
 
 // A rare stem with a short ending often is a common word with a slip: মণে

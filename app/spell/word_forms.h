@@ -28,23 +28,15 @@
 #pragma once
 
 #include "app/spell/spell_index.h"
+#include "app/spell/tail_trie.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace kolmira {
-
-// Looks up string_view keys in sets of strings without a copy, with the
-// index's word hash (eight bytes a step).
-struct WordFormsHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return hashWordText(text); }
-};
 
 class WordForms {
 public:
@@ -55,8 +47,8 @@ public:
                        const std::vector<std::string>& compoundHeads = {},
                        const std::vector<std::string>& sandhiHeads = {});
 
-    bool empty() const { return endingCount_ == 0; }
-    std::size_t endingCount() const { return endingCount_; }
+    bool empty() const { return endings_.empty(); }
+    std::size_t endingCount() const { return endings_.size(); }
 
     // Notes the skeletons (slipSkeleton) of the words of `index`, all of them
     // and those in everyday use, which tell quickly that a word is no slip of
@@ -66,6 +58,7 @@ public:
     // True when the NFC word, though not listed in `index`, is spelled
     // right by its parts; always false without endings.
     bool accepts(std::string_view nfcWord, const SpellIndex& index) const;
+    bool accepts(const HashedWord& word, const SpellIndex& index) const;
 
 private:
     bool acceptsJoined(std::string_view nfcWord, const SpellIndex& index) const;
@@ -76,12 +69,18 @@ private:
     bool isDetachedEnding(std::string_view text) const;
     bool acceptsNumber(std::string_view nfcWord) const;
     bool isEnding(std::string_view text) const;
-    bool acceptsParts(std::string_view nfcWord, const SpellIndex& index) const;
-    bool acceptsInflected(std::string_view nfcWord, const SpellIndex& index) const;
+    // `characters`: the word's (or stem's) length in characters.
+    bool acceptsParts(std::string_view nfcWord, std::size_t characters,
+                      const SpellIndex& index) const;
+    bool acceptsInflected(std::string_view nfcWord, std::size_t characters,
+                          const SpellIndex& index) const;
     // Whether `stem` (all of `nfcWord` or it without its ending) is a compound.
-    bool isCompound(std::string_view stem, std::string_view nfcWord, const SpellIndex& index) const;
-    bool isPlainCompound(std::string_view stem, const SpellIndex& index) const;
-    bool isSandhiCompound(std::string_view stem, const SpellIndex& index) const;
+    bool isCompound(std::string_view stem, std::size_t characters, std::string_view nfcWord,
+                    const SpellIndex& index) const;
+    bool isPlainCompound(std::string_view stem, std::size_t characters,
+                         const SpellIndex& index) const;
+    bool isSandhiCompound(std::string_view stem, std::size_t characters,
+                          const SpellIndex& index) const;
     bool slipOfAListedWord(std::string_view nfcWord, const SpellIndex& index) const;
     bool slipOfACommonerWord(std::string_view nfcWord, const SpellIndex& index,
                              std::uint32_t stemUses) const;
@@ -89,16 +88,11 @@ private:
     static constexpr std::size_t minimumCompoundPart = 3;  // characters
     static constexpr std::uint32_t everydayUses = 50;
 
-    using Strings = std::unordered_set<std::string, WordFormsHash, std::equal_to<>>;
-    // Every ending of a known ending (or head) to whether it is one itself: a
-    // word whose last characters are none is looked at no further.
-    using Tails = std::unordered_map<std::string, bool, WordFormsHash, std::equal_to<>>;
-    Tails endings_;
-    Tails heads_;
+    TailTrie endings_;
+    TailTrie heads_;
     // The sandhi heads as written after their modifier (াংশ for অংশ).
-    Tails sandhiHeads_;
-    std::size_t endingCount_ = 0;
-    Strings numberEndings_;
+    TailTrie sandhiHeads_;
+    TailTrie numberEndings_;
     // The skeletons of the listed words in everyday use and of all listed
     // words, sorted: most words share none, and then no slip source of
     // theirs needs looking up.
