@@ -314,8 +314,10 @@ struct PerWord {
     double wallNs, cpuNs;
 };
 
+// Not inlined, so that callgrind can count the checks alone
+// (--toggle-collect='*nanosecondsPerWord*').
 template <typename Check>
-PerWord nanosecondsPerWord(const std::vector<std::string>& words, Check&& check) {
+[[gnu::noinline]] PerWord nanosecondsPerWord(const std::vector<std::string>& words, Check&& check) {
     std::vector<double> wall;
     std::vector<double> cpu;
     std::size_t sink = 0;
