@@ -25,7 +25,7 @@ constexpr double vowelSignLeftOut = 0.6;
 constexpr std::array<std::u32string_view, 12> confused{
     U"িী", U"ুূ", U"শষস", U"নণ", U"জয", U"র\u09dc\u09dd", U"ড\u09dc", U"ঢ\u09dd", U"ইঈ", U"উঊ", U"ংঙ", U"তৎ"};
 
-bool isVowelSign(char32_t c) { return (c >= 0x09BE && c <= 0x09CC) || c == 0x09D7; }
+constexpr bool isVowelSign(char32_t c) { return (c >= 0x09BE && c <= 0x09CC) || c == 0x09D7; }
 
 int groupOf(char32_t c) {
     for (std::size_t g = 0; g < confused.size(); ++g)
@@ -153,30 +153,74 @@ void forEachSlipSource(std::string_view nfcTyped,
     });
 }
 
-std::uint64_t slipSkeleton(std::string_view nfcWord) {
-    thread_local std::vector<char32_t> w;
-    decode(nfcWord, w);
-    std::uint64_t hash = 14695981039346656037u;  // FNV-1a
-    for (const char32_t c : w) {
-        if (isVowelSign(c) || c == hasanta || c == yaPhala || c == chandrabindu) continue;
-        char32_t kept = c;
+namespace {
+
+// What a skeleton keeps of each character of the Bengali block, by its
+// offset from U+0980: 0 for what one common slip changes (vowel signs,
+// hasanta, chandrabindu), else the letter its group of confused letters is
+// written as.
+constexpr std::array<char32_t, 128> skeletonLetters = [] {
+    std::array<char32_t, 128> kept{};
+    for (char32_t offset = 0; offset < 128; ++offset) {
+        const char32_t c = 0x0980 + offset;
         switch (c) {
             case U'ষ':
-            case U'স': kept = U'শ'; break;
-            case U'ণ': kept = U'ন'; break;
-            case U'য': kept = U'জ'; break;
+            case U'স': kept[offset] = U'শ'; break;
+            case U'ণ': kept[offset] = U'ন'; break;
+            case U'য': kept[offset] = U'জ'; break;
             case 0x09DC:
             case 0x09DD:
             case U'ড':
-            case U'ঢ': kept = U'র'; break;
-            case U'ঈ': kept = U'ই'; break;
-            case U'ঊ': kept = U'উ'; break;
-            case U'ঙ': kept = U'ং'; break;
-            case U'ৎ': kept = U'ত'; break;
-            default: break;
+            case U'ঢ': kept[offset] = U'র'; break;
+            case U'ঈ': kept[offset] = U'ই'; break;
+            case U'ঊ': kept[offset] = U'উ'; break;
+            case U'ঙ': kept[offset] = U'ং'; break;
+            case U'ৎ': kept[offset] = U'ত'; break;
+            default: kept[offset] = isVowelSign(c) || c == hasanta || c == chandrabindu ? 0 : c;
         }
-        hash = (hash ^ kept) * 1099511628211u;
     }
+    return kept;
+}();
+
+}  // namespace
+
+std::uint64_t slipSkeleton(std::string_view nfcWord) {
+    // The symbols decode() makes, hashed as they come: the last one waits
+    // until the next character shows whether it joins it (a ya-phala, or
+    // ড় ঢ় য় with their nukta). Noted for every listed word, so no vector.
+    constexpr char32_t none = 0xFFFFFFFF;        // no code point
+    std::uint64_t hash = 14695981039346656037u;  // FNV-1a
+    const auto add = [&](char32_t c) {
+        if (c == none || c == yaPhala) return;
+        const char32_t offset = c - 0x0980;
+        const char32_t kept = offset < 128 ? skeletonLetters[offset] : c;
+        if (kept != 0 || offset >= 128) hash = (hash ^ kept) * 1099511628211u;
+    };
+    char32_t last = none;
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(nfcWord[at]); };
+    for (std::size_t i = 0; i < nfcWord.size();) {
+        const unsigned char b = byte(i);
+        char32_t c = 0;
+        if ((b & 0xF0) == 0xE0 && i + 3 <= nfcWord.size()) {  // every Bengali character
+            c = ((b & 0x0Fu) << 12) | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
+            i += 3;
+        } else {
+            const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            c = n == 1 ? b : b & (0x7F >> n);
+            for (int k = 1; k < n && i + k < nfcWord.size(); ++k)
+                c = (c << 6) | (byte(i + k) & 0x3F);
+            i += n;
+        }
+        if (c == 0x09AF && last == hasanta) {
+            last = yaPhala;
+        } else if (c == nukta && (last == 0x09A1 || last == 0x09A2 || last == 0x09AF)) {
+            last = last == 0x09A1 ? 0x09DC : last == 0x09A2 ? 0x09DD : 0x09DF;
+        } else {
+            add(last);
+            last = c;
+        }
+    }
+    add(last);
     return hash;
 }
 
