@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/spell/spell_index.h"
 
+#include "app/spell/slip_distance.h"
 #include "app/spell/unicode_text.h"
 
 #include <algorithm>
@@ -77,6 +78,8 @@ struct SpellIndex::Owned {
     std::vector<std::uint32_t> frequencies;
     std::vector<std::uint64_t> borrowedHashes;
     std::vector<std::uint32_t> borrowedStarts;
+    std::vector<std::uint64_t> skeletons;
+    std::vector<std::uint64_t> everydaySkeletons;
 
     void viewInto(SpellIndexArrays& a) const {
         a.textPool = textPool;
@@ -92,6 +95,8 @@ struct SpellIndex::Owned {
         a.frequencies = frequencies;
         a.borrowedHashes = borrowedHashes;
         a.borrowedStarts = borrowedStarts;
+        a.skeletons = skeletons;
+        a.everydaySkeletons = everydaySkeletons;
     }
 };
 
@@ -157,6 +162,17 @@ SpellIndex::SpellIndex(const std::vector<std::string>& words,
     }
     o.textPool.shrink_to_fit();
     o.characterPool.shrink_to_fit();
+    o.skeletons.reserve(unique.size());
+    for (std::size_t id = 0; id < unique.size(); ++id) {
+        const std::uint64_t skeleton = slipSkeleton(unique[id]);
+        o.skeletons.push_back(skeleton);
+        if (!o.frequencies.empty() && o.frequencies[id] >= everydayUses)
+            o.everydaySkeletons.push_back(skeleton);
+    }
+    for (auto* skeletons : {&o.skeletons, &o.everydaySkeletons}) {
+        std::sort(skeletons->begin(), skeletons->end());
+        skeletons->erase(std::unique(skeletons->begin(), skeletons->end()), skeletons->end());
+    }
     o.borrowedHashes.reserve(borrowed.size());
     for (const std::string& word : borrowed)
         if (!word.empty())
@@ -279,7 +295,16 @@ std::size_t SpellIndex::memoryBytes() const {
            a_.characterTextOffsets.size_bytes() + a_.wordSlots.size_bytes() +
            a_.bucketStarts.size_bytes() + a_.postings.size_bytes() + a_.postingTags.size_bytes() +
            a_.frequencies.size_bytes() + a_.borrowedHashes.size_bytes() +
-           a_.borrowedStarts.size_bytes();
+           a_.borrowedStarts.size_bytes() + a_.skeletons.size_bytes() +
+           a_.everydaySkeletons.size_bytes();
+}
+
+bool SpellIndex::isListedSkeleton(std::uint64_t skeleton) const {
+    return std::binary_search(a_.skeletons.begin(), a_.skeletons.end(), skeleton);
+}
+
+bool SpellIndex::isEverydaySkeleton(std::uint64_t skeleton) const {
+    return std::binary_search(a_.everydaySkeletons.begin(), a_.everydaySkeletons.end(), skeleton);
 }
 
 bool SpellIndex::isBorrowed(std::string_view nfcWord) const {

@@ -3,7 +3,9 @@
 // once each), how often each is used, and the single-deletion index over
 // user-perceived characters; and, apart from them, the spellings borrowed
 // English words may take (made by rule, never seen in text: correct, but
-// never guessed), as the sorted hashes of their text, a tenth of its size.
+// never guessed), as the sorted hashes of their text, a tenth of its size;
+// and the words' slip skeletons, which tell at once that most misspellings
+// are no common slip of a listed word.
 //
 // A map from strings to vectors of strings would take about fifteen times
 // the memory of the list itself, so both are kept compactly: words as one
@@ -50,6 +52,10 @@ struct SpellIndexArrays {
     // Where each run of borrowed hashes sharing their top bits starts: a
     // power of two of runs, then the end; empty with no borrowed hashes.
     std::span<const std::uint32_t> borrowedStarts;
+    // The slip skeletons (slipSkeleton) of every word, and of the words in
+    // everyday use (SpellIndex::everydayUses); ascending, no repeats.
+    std::span<const std::uint64_t> skeletons;
+    std::span<const std::uint64_t> everydaySkeletons;
     unsigned bucketShift = 64;
 };
 
@@ -101,6 +107,13 @@ public:
         return a_.frequencies.empty() ? 0 : a_.frequencies[id];
     }
     bool hasFrequencies() const { return !a_.frequencies.empty(); }
+    // A word used this often is in everyday use; the index notes their
+    // skeletons, so another value needs another file format.
+    static constexpr std::uint32_t everydayUses = 50;
+    // Whether a listed word, or one in everyday use, has this slip skeleton:
+    // a word whose skeleton none has is no slip of one.
+    bool isListedSkeleton(std::uint64_t skeleton) const;
+    bool isEverydaySkeleton(std::uint64_t skeleton) const;
     // Whether the NFC word is a borrowed spelling (two hundred thousand
     // 64-bit hashes make a false match less likely than one in 10^13).
     bool isBorrowed(std::string_view nfcWord) const;

@@ -24,7 +24,7 @@ namespace {
 
 constexpr char magic[8] = {'K', 'O', 'L', 'M', 'S', 'P', 'I', 'X'};
 constexpr std::uint32_t byteOrderMark = 0x01020304;
-constexpr std::size_t sectionCount = 13;
+constexpr std::size_t sectionCount = 15;
 
 struct Header {
     char magic[8];
@@ -69,7 +69,7 @@ std::array<std::span<const std::byte>, sectionCount> sectionsOf(const SpellIndex
         asBytes(a.characterOffsets), asBytes(a.characterTextPool), asBytes(a.characterTextOffsets),
         asBytes(a.wordSlots),        asBytes(a.bucketStarts),      asBytes(a.postings),
         asBytes(a.postingTags),      asBytes(a.frequencies),       asBytes(a.borrowedHashes),
-        asBytes(a.borrowedStarts)};
+        asBytes(a.borrowedStarts),   asBytes(a.skeletons),         asBytes(a.everydaySkeletons)};
 }
 
 std::uint64_t aligned(std::uint64_t n) { return (n + 7) & ~std::uint64_t{7}; }
@@ -182,7 +182,8 @@ MappedSpellIndex readSpellIndex(std::span<const std::byte> bytes, std::shared_pt
         !view(3, a.characterOffsets) || !view(4, a.characterTextPool) ||
         !view(5, a.characterTextOffsets) || !view(6, a.wordSlots) || !view(7, a.bucketStarts) ||
         !view(8, a.postings) || !view(9, a.postingTags) || !view(10, a.frequencies) ||
-        !view(11, a.borrowedHashes) || !view(12, a.borrowedStarts))
+        !view(11, a.borrowedHashes) || !view(12, a.borrowedStarts) || !view(13, a.skeletons) ||
+        !view(14, a.everydaySkeletons))
         return refuse("a section's size is not a whole number of entries");
 
     const std::size_t words = header.wordCount;
@@ -205,6 +206,8 @@ MappedSpellIndex readSpellIndex(std::span<const std::byte> bytes, std::shared_pt
             : a.borrowedStarts.size() < 2 || !std::has_single_bit(a.borrowedStarts.size() - 1) ||
                   !offsetsFit(a.borrowedStarts, a.borrowedHashes.size()))
         return refuse("bad runs of borrowed spellings");
+    if (!ascending(a.skeletons) || !ascending(a.everydaySkeletons))
+        return refuse("slip skeletons out of order");
     if (a.postings.empty()) {
         if (!a.bucketStarts.empty() || !a.postingTags.empty()) return refuse("bad deletion index");
     } else {

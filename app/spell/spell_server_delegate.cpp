@@ -88,7 +88,6 @@ const WordForms& KolmiraSpellServerDelegate::forms() const {
                 logError(std::string("Kolmira SpellServer: ") + e.what() + "; listed words only");
             }
         }
-        forms_.learnSkeletons(index_);
     });
     return forms_;
 }

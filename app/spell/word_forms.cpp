@@ -269,23 +269,6 @@ WordForms::WordForms(const std::vector<std::string>& endings,
     sandhiHeads_ = trieOf(kept);
 }
 
-void WordForms::learnSkeletons(const SpellIndex& index) {
-    everydaySkeletons_.clear();
-    listedSkeletons_.clear();
-    if (empty()) return;
-    listedSkeletons_.reserve(index.wordCount());
-    for (WordId id = 0; id < index.wordCount(); ++id) {
-        const std::uint64_t skeleton = slipSkeleton(index.text(id));
-        listedSkeletons_.push_back(skeleton);
-        if (index.hasFrequencies() && index.frequency(id) >= everydayUses)
-            everydaySkeletons_.push_back(skeleton);
-    }
-    for (auto* skeletons : {&everydaySkeletons_, &listedSkeletons_}) {
-        std::sort(skeletons->begin(), skeletons->end());
-        skeletons->erase(std::unique(skeletons->begin(), skeletons->end()), skeletons->end());
-    }
-}
-
 bool WordForms::accepts(std::string_view nfcWord, const SpellIndex& index) const {
     return !empty() && !nfcWord.empty() && accepts(HashedWord(nfcWord), index);
 }
@@ -445,15 +428,12 @@ bool WordForms::isSandhiCompound(std::string_view stem, std::size_t characters,
 bool WordForms::slipOfACommonerWord(std::string_view nfcWord, const SpellIndex& index,
                                     std::uint32_t stemUses) const {
     constexpr std::uint32_t commonerBy = 20;
-    if (!index.hasFrequencies() ||
-        !std::binary_search(everydaySkeletons_.begin(), everydaySkeletons_.end(),
-                            slipSkeleton(nfcWord)))
-        return false;
+    if (!index.hasFrequencies() || !index.isEverydaySkeleton(slipSkeleton(nfcWord))) return false;
     return anySlipSource(nfcWord, [&](const std::string& meant) {
         const WordId id = index.find(meant);
         if (id == SpellIndex::noWord) return false;
         const std::uint32_t uses = index.frequency(id);
-        return uses >= everydayUses && uses / commonerBy > stemUses;
+        return uses >= SpellIndex::everydayUses && uses / commonerBy > stemUses;
     });
 }
 
@@ -461,9 +441,7 @@ bool WordForms::slipOfACommonerWord(std::string_view nfcWord, const SpellIndex& 
 // word is a listed one (মুদ্রনযন্ত্র would be read as মুদ্রণযন্ত্র's slip had
 // that been listed).
 bool WordForms::slipOfAListedWord(std::string_view nfcWord, const SpellIndex& index) const {
-    if (!std::binary_search(listedSkeletons_.begin(), listedSkeletons_.end(),
-                            slipSkeleton(nfcWord)))
-        return false;
+    if (!index.isListedSkeleton(slipSkeleton(nfcWord))) return false;
     return anySlipSource(nfcWord, [&](const std::string& meant) { return index.contains(meant); });
 }
 

@@ -50,11 +50,6 @@ public:
     bool empty() const { return endings_.empty(); }
     std::size_t endingCount() const { return endings_.size(); }
 
-    // Notes the skeletons (slipSkeleton) of the words of `index`, all of them
-    // and those in everyday use, which tell quickly that a word is no slip of
-    // one; call once the index is final.
-    void learnSkeletons(const SpellIndex& index);
-
     // True when the NFC word, though not listed in `index`, is spelled
     // right by its parts; always false without endings.
     bool accepts(std::string_view nfcWord, const SpellIndex& index) const;
@@ -86,18 +81,12 @@ private:
                              std::uint32_t stemUses) const;
 
     static constexpr std::size_t minimumCompoundPart = 3;  // characters
-    static constexpr std::uint32_t everydayUses = 50;
 
     TailTrie endings_;
     TailTrie heads_;
     // The sandhi heads as written after their modifier (াংশ for অংশ).
     TailTrie sandhiHeads_;
     TailTrie numberEndings_;
-    // The skeletons of the listed words in everyday use and of all listed
-    // words, sorted: most words share none, and then no slip source of
-    // theirs needs looking up.
-    std::vector<std::uint64_t> everydaySkeletons_;
-    std::vector<std::uint64_t> listedSkeletons_;
 };
 
 // The endings of the typing engine's suffix table (a JSON object of Roman

@@ -4,6 +4,7 @@
 // log line and the checker builds from the list instead, never reading
 // outside the file.
 #include "app/spell/spell_index_file.h"
+#include "app/spell/slip_distance.h"
 #include "test_support.h"
 
 #include <gmock/gmock.h>
@@ -108,6 +109,16 @@ TEST_F(SpellIndexFileTest, MappedIndexAnswersAsTheBuiltOne) {
     }
     // The frequencies travel with the index: আমার before আমরা.
     EXPECT_THAT(mapped.suggestGuesses("আমর"), ::testing::ElementsAre("আমার", "আমরা"));
+    // So do the slip skeletons: আমর is a slip of আমার, in everyday use; কথ one
+    // of কথা, listed but not counted.
+    const SpellIndex withFrequencies(words, frequencies, borrowed);
+    for (const SpellIndex* each : {&mapped.index(), &withFrequencies}) {
+        const SpellIndex& index = *each;
+        EXPECT_TRUE(index.isEverydaySkeleton(slipSkeleton("আমর")));
+        EXPECT_TRUE(index.isListedSkeleton(slipSkeleton("কথ")));
+        EXPECT_FALSE(index.isEverydaySkeleton(slipSkeleton("কথ")));
+        EXPECT_FALSE(index.isListedSkeleton(slipSkeleton("পানি")));
+    }
     // So do the borrowed spellings, which are never guessed.
     for (const auto* checker : {&mapped, &built}) {
         EXPECT_TRUE(checker->index().isBorrowed("প্যাডিং"));
@@ -185,6 +196,15 @@ TEST_F(SpellIndexFileTest, BadFilesAreRefusedAndTheListIsUsed) {
              writeIndex(copy);
          },
          "bad runs of borrowed spellings"},
+        {"slip skeletons out of order",
+         [&] {
+             std::string copy = bytes_;
+             const std::uint64_t at = sections()[13].first;
+             std::swap_ranges(copy.begin() + at, copy.begin() + at + 8, copy.begin() + at + 8);
+             sealSpellIndex(std::as_writable_bytes(std::span(copy.data(), copy.size())));
+             writeIndex(copy);
+         },
+         "slip skeletons out of order"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
