@@ -3,6 +3,7 @@
 // queries, never read outside its bytes. The first byte chooses whether the
 // input gets a fresh checksum, so that mutations reach the checks of every
 // offset and id behind it.
+#include "app/spell/slip_distance.h"
 #include "app/spell/spell_index_file.h"
 
 #include <cstring>
@@ -23,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kolmira::SpellIndex& index = *result.index;
     for (const char* word : {"আমি", "আমর", "গান", ""}) {
         (void)index.contains(word);
+        (void)index.isBorrowed(word);
+        (void)index.isListedSkeleton(kolmira::slipSkeleton(word));
+        (void)index.isEverydaySkeleton(kolmira::slipSkeleton(word));
         std::vector<kolmira::CharacterId> ids;
         index.characterIds(word, ids);
         index.forEachWordUnder(ids, [&](kolmira::WordId id) {
