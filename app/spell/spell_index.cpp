@@ -80,6 +80,7 @@ struct SpellIndex::Owned {
     std::vector<std::uint32_t> borrowedStarts;
     std::vector<std::uint64_t> skeletons;
     std::vector<std::uint64_t> everydaySkeletons;
+    std::vector<std::uint64_t> heldFilter;
 
     void viewInto(SpellIndexArrays& a) const {
         a.textPool = textPool;
@@ -97,6 +98,7 @@ struct SpellIndex::Owned {
         a.borrowedStarts = borrowedStarts;
         a.skeletons = skeletons;
         a.everydaySkeletons = everydaySkeletons;
+        a.heldFilter = heldFilter;
     }
 };
 
@@ -193,6 +195,14 @@ SpellIndex::SpellIndex(const std::vector<std::string>& words,
         for (std::size_t run = 1; run <= runs; ++run)
             o.borrowedStarts[run] += o.borrowedStarts[run - 1];
     }
+    if (!unique.empty() || !o.borrowedHashes.empty()) {
+        o.heldFilter.assign(std::size_t{1} << heldFilterBlockBits, 0);
+        const auto hold = [&](std::uint64_t hash) {
+            o.heldFilter[hash >> (64 - heldFilterBlockBits)] |= heldFilterBits(hash);
+        };
+        for (const std::string& word : unique) hold(hashWordText(word));
+        for (const std::uint64_t hash : o.borrowedHashes) hold(hash);
+    }
     o.viewInto(a_);
 
     // The deletion index: each word is filed under itself and, when it has
@@ -244,7 +254,7 @@ bool SpellIndex::contains(std::string_view nfcWord) const { return find(nfcWord)
 WordId SpellIndex::find(std::string_view nfcWord) const { return find(HashedWord(nfcWord)); }
 
 WordId SpellIndex::find(const HashedWord& word) const {
-    if (a_.wordSlots.empty() || wordCount() == 0) return noWord;
+    if (a_.wordSlots.empty() || wordCount() == 0 || !mayHold(word.hash)) return noWord;
     const WordId slot = a_.wordSlots[findSlot(word.text, word.hash)];
     return slot == 0 ? noWord : slot - 1;
 }
@@ -296,7 +306,7 @@ std::size_t SpellIndex::memoryBytes() const {
            a_.bucketStarts.size_bytes() + a_.postings.size_bytes() + a_.postingTags.size_bytes() +
            a_.frequencies.size_bytes() + a_.borrowedHashes.size_bytes() +
            a_.borrowedStarts.size_bytes() + a_.skeletons.size_bytes() +
-           a_.everydaySkeletons.size_bytes();
+           a_.everydaySkeletons.size_bytes() + a_.heldFilter.size_bytes();
 }
 
 bool SpellIndex::isListedSkeleton(std::uint64_t skeleton) const {
@@ -314,7 +324,7 @@ bool SpellIndex::isBorrowed(std::string_view nfcWord) const {
 bool SpellIndex::isBorrowed(const HashedWord& word) const {
     const std::span<const std::uint64_t> hashes = a_.borrowedHashes;
     const std::span<const std::uint32_t> starts = a_.borrowedStarts;
-    if (hashes.empty() || starts.size() < 2) return false;
+    if (hashes.empty() || starts.size() < 2 || !mayHold(word.hash)) return false;
     const auto runBits = static_cast<unsigned>(std::countr_zero(starts.size() - 1));
     const std::size_t run = runBits == 0 ? 0 : word.hash >> (64 - runBits);
     for (std::uint32_t i = starts[run]; i < starts[run + 1]; ++i) {

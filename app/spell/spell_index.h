@@ -56,6 +56,9 @@ struct SpellIndexArrays {
     // everyday use (SpellIndex::everydayUses); ascending, no repeats.
     std::span<const std::uint64_t> skeletons;
     std::span<const std::uint64_t> everydaySkeletons;
+    // A filter of the hashes of the words and the borrowed spellings
+    // (SpellIndex::mayHold), 2^15 blocks of 64 bits; empty with neither.
+    std::span<const std::uint64_t> heldFilter;
     unsigned bucketShift = 64;
 };
 
@@ -118,6 +121,23 @@ public:
     // 64-bit hashes make a false match less likely than one in 10^13).
     bool isBorrowed(std::string_view nfcWord) const;
     bool isBorrowed(const HashedWord& word) const;
+    // False when no word and no borrowed spelling has this hashWordText;
+    // true for all that have it and a few percent of the rest. A quarter of
+    // a megabyte that stays in the cache, read before the word set or the
+    // borrowed spellings, which a misspelling's stems would each miss in.
+    bool mayHold(std::uint64_t hash) const {
+        if (a_.heldFilter.empty()) return true;
+        const std::uint64_t bits = heldFilterBits(hash);
+        return (a_.heldFilter[hash >> (64 - heldFilterBlockBits)] & bits) == bits;
+    }
+    static constexpr unsigned heldFilterBlockBits = 15;
+    // The three bits of a block a hash sets: its 64-bit block comes from its
+    // top bits, its bits from three of its middle ones.
+    static std::uint64_t heldFilterBits(std::uint64_t hash) {
+        return (std::uint64_t{1} << ((hash >> 20) & 63)) |
+               (std::uint64_t{1} << ((hash >> 26) & 63)) |
+               (std::uint64_t{1} << ((hash >> 32) & 63));
+    }
 
     std::size_t characterCount() const {
         return a_.characterTextOffsets.empty() ? 0 : a_.characterTextOffsets.size() - 1;

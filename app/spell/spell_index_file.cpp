@@ -24,7 +24,7 @@ namespace {
 
 constexpr char magic[8] = {'K', 'O', 'L', 'M', 'S', 'P', 'I', 'X'};
 constexpr std::uint32_t byteOrderMark = 0x01020304;
-constexpr std::size_t sectionCount = 15;
+constexpr std::size_t sectionCount = 16;
 
 struct Header {
     char magic[8];
@@ -69,7 +69,8 @@ std::array<std::span<const std::byte>, sectionCount> sectionsOf(const SpellIndex
         asBytes(a.characterOffsets), asBytes(a.characterTextPool), asBytes(a.characterTextOffsets),
         asBytes(a.wordSlots),        asBytes(a.bucketStarts),      asBytes(a.postings),
         asBytes(a.postingTags),      asBytes(a.frequencies),       asBytes(a.borrowedHashes),
-        asBytes(a.borrowedStarts),   asBytes(a.skeletons),         asBytes(a.everydaySkeletons)};
+        asBytes(a.borrowedStarts),   asBytes(a.skeletons),         asBytes(a.everydaySkeletons),
+        asBytes(a.heldFilter)};
 }
 
 std::uint64_t aligned(std::uint64_t n) { return (n + 7) & ~std::uint64_t{7}; }
@@ -183,7 +184,7 @@ MappedSpellIndex readSpellIndex(std::span<const std::byte> bytes, std::shared_pt
         !view(5, a.characterTextOffsets) || !view(6, a.wordSlots) || !view(7, a.bucketStarts) ||
         !view(8, a.postings) || !view(9, a.postingTags) || !view(10, a.frequencies) ||
         !view(11, a.borrowedHashes) || !view(12, a.borrowedStarts) || !view(13, a.skeletons) ||
-        !view(14, a.everydaySkeletons))
+        !view(14, a.everydaySkeletons) || !view(15, a.heldFilter))
         return refuse("a section's size is not a whole number of entries");
 
     const std::size_t words = header.wordCount;
@@ -208,6 +209,9 @@ MappedSpellIndex readSpellIndex(std::span<const std::byte> bytes, std::shared_pt
         return refuse("bad runs of borrowed spellings");
     if (!ascending(a.skeletons) || !ascending(a.everydaySkeletons))
         return refuse("slip skeletons out of order");
+    if (!a.heldFilter.empty() && a.heldFilter.size() != std::size_t{1}
+                                                            << SpellIndex::heldFilterBlockBits)
+        return refuse("a word filter of the wrong size");
     if (a.postings.empty()) {
         if (!a.bucketStarts.empty() || !a.postingTags.empty()) return refuse("bad deletion index");
     } else {

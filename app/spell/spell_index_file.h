@@ -22,7 +22,7 @@
 
 namespace kolmira {
 
-inline constexpr std::uint32_t spellIndexFormatVersion = 5;
+inline constexpr std::uint32_t spellIndexFormatVersion = 6;
 
 // Writes `index` to `path` through a temporary file renamed into place.
 // `wordListBytes` is the size of the files it was made from (spellSourceBytes).

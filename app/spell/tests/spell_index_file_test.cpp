@@ -139,8 +139,14 @@ TEST_F(SpellIndexFileTest, EveryBorrowedSpellingIsFoundAndNoOther) {
     ASSERT_TRUE(mapped.index) << mapped.error;
     for (const SpellIndex* index : {&built, &*mapped.index}) {
         for (const std::string& word : many) ASSERT_TRUE(index->isBorrowed(word)) << word;
-        for (int i = 20000; i < 22000; ++i)
-            ASSERT_FALSE(index->isBorrowed("ক" + std::to_string(i) + "া")) << i;
+        // The filter in front of them lets few others through.
+        int passed = 0;
+        for (int i = 20000; i < 22000; ++i) {
+            const std::string other = "ক" + std::to_string(i) + "া";
+            ASSERT_FALSE(index->isBorrowed(other)) << i;
+            passed += index->mayHold(hashWordText(other)) ? 1 : 0;
+        }
+        EXPECT_LT(passed, 20);
         EXPECT_FALSE(index->isBorrowed(""));
         EXPECT_FALSE(index->isBorrowed("আমি"));  // listed, not borrowed
     }
@@ -205,6 +211,15 @@ TEST_F(SpellIndexFileTest, BadFilesAreRefusedAndTheListIsUsed) {
              writeIndex(copy);
          },
          "slip skeletons out of order"},
+        {"a word filter of the wrong size",
+         [&] {
+             std::string copy = bytes_;
+             const std::uint64_t shorter = sections()[15].second - 8;
+             std::memcpy(copy.data() + 56 + 16 * 15 + 8, &shorter, sizeof shorter);
+             sealSpellIndex(std::as_writable_bytes(std::span(copy.data(), copy.size())));
+             writeIndex(copy);
+         },
+         "a word filter of the wrong size"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
