@@ -166,6 +166,22 @@ TEST_F(SpellIndexFileTest, BadFilesAreRefusedAndTheListIsUsed) {
         std::memcpy(copy.data() + at, &value, sizeof value);
         writeIndex(copy);
     };
+    // Changed with a fresh checksum, so that the check behind it is reached.
+    auto sealed = [this](const std::function<void(std::string&)>& change) {
+        std::string copy = bytes_;
+        change(copy);
+        sealSpellIndex(std::as_writable_bytes(std::span(copy.data(), copy.size())));
+        writeIndex(copy);
+    };
+    auto sealedPatch = [&](std::size_t at, auto value) {
+        sealed([&](std::string& copy) { std::memcpy(copy.data() + at, &value, sizeof value); });
+    };
+    auto swapFirstTwo = [&](std::size_t section) {  // of a section of 64-bit entries
+        sealed([&](std::string& copy) {
+            const auto at = static_cast<std::ptrdiff_t>(sections()[section].first);
+            std::swap_ranges(copy.begin() + at, copy.begin() + at + 8, copy.begin() + at + 8);
+        });
+    };
     const std::vector<Case> cases{
         {"missing", [&] { fs::remove(index_); }, "cannot open: No such file"},
         {"empty", [&] { writeIndex(""); }, "too short"},
@@ -183,42 +199,18 @@ TEST_F(SpellIndexFileTest, BadFilesAreRefusedAndTheListIsUsed) {
          "another word list"},
         {"other borrowed spellings", [&] { std::ofstream(borrowed_, std::ios::app) << "x\n"; },
          "another word list"},
-        {"borrowed spellings out of order",
-         [&] {
-             std::string copy = bytes_;
-             const std::uint64_t at = sections()[11].first;
-             std::swap_ranges(copy.begin() + at, copy.begin() + at + 8, copy.begin() + at + 8);
-             sealSpellIndex(std::as_writable_bytes(std::span(copy.data(), copy.size())));
-             writeIndex(copy);
-         },
+        {"borrowed spellings out of order", [&] { swapFirstTwo(11); },
          "borrowed spellings out of order"},
         {"runs of borrowed spellings that miss some",
          [&] {
-             std::string copy = bytes_;
-             const std::uint64_t end = sections()[12].first + sections()[12].second - 4;
-             const std::uint32_t short_ = static_cast<std::uint32_t>(borrowed.size() - 1);
-             std::memcpy(copy.data() + end, &short_, sizeof short_);
-             sealSpellIndex(std::as_writable_bytes(std::span(copy.data(), copy.size())));
-             writeIndex(copy);
+             // The last run ends before the last hash.
+             sealedPatch(sections()[12].first + sections()[12].second - 4,
+                         static_cast<std::uint32_t>(borrowed.size() - 1));
          },
          "bad runs of borrowed spellings"},
-        {"slip skeletons out of order",
-         [&] {
-             std::string copy = bytes_;
-             const std::uint64_t at = sections()[13].first;
-             std::swap_ranges(copy.begin() + at, copy.begin() + at + 8, copy.begin() + at + 8);
-             sealSpellIndex(std::as_writable_bytes(std::span(copy.data(), copy.size())));
-             writeIndex(copy);
-         },
-         "slip skeletons out of order"},
-        {"a word filter of the wrong size",
-         [&] {
-             std::string copy = bytes_;
-             const std::uint64_t shorter = sections()[15].second - 8;
-             std::memcpy(copy.data() + 56 + 16 * 15 + 8, &shorter, sizeof shorter);
-             sealSpellIndex(std::as_writable_bytes(std::span(copy.data(), copy.size())));
-             writeIndex(copy);
-         },
+        {"slip skeletons out of order", [&] { swapFirstTwo(13); }, "slip skeletons out of order"},
+        {"a word filter of the wrong size",  // its size in the table, a block short
+         [&] { sealedPatch(56 + 16 * 15 + 8, sections()[15].second - 8); },
          "a word filter of the wrong size"},
     };
     for (const auto& c : cases) {
