@@ -368,12 +368,13 @@ bool WordForms::acceptsInflected(std::string_view nfcWord, std::size_t character
             const std::string_view stem = nfcWord.substr(0, cut);
             const std::string_view ending = nfcWord.substr(cut);
             if (!fits(stem, ending)) return true;
-            const WordId id = index.find(stem);
+            const HashedWord hashedStem(stem);
+            const WordId id = index.find(hashedStem);
             if (id != SpellIndex::noWord) {
                 accepted = !slipOfACommonerWord(nfcWord, index, index.frequency(id));
                 return false;
             }
-            if (index.isBorrowed(stem)) {
+            if (index.isBorrowed(hashedStem)) {
                 accepted = !slipOfACommonerWord(nfcWord, index, 0);
                 return false;
             }
