@@ -28,9 +28,10 @@ public:
 
     // Calls visit(cut, characters before the cut) for each cut, longest tail
     // last, where the text from `cut` to the end of `word` is one of the
-    // texts and at least `charactersBefore` characters are left before it; stops when visit
-    // returns false, or as soon as no text ends with the tail read so far.
-    // `word` is well-formed UTF-8 of `characters` characters.
+    // texts and at least `charactersBefore` characters are left before it;
+    // stops when visit returns false, or as soon as no text ends with the
+    // tail read so far. `word` is well-formed UTF-8 of `characters`
+    // characters.
     template <typename Visit>
     void forEachTail(std::string_view word, std::size_t characters, std::size_t charactersBefore,
                      Visit&& visit) const {
