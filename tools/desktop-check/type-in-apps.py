@@ -294,27 +294,15 @@ def main():
     shutil.copy(os.path.join(HERE, 'page.html'), page)
     rows, all_failures = [], []
     columns = ['slow sentence', 'choice (digit, arrows)', 'Backspace in a word', 'fast, 25 ms a key']
-    for index, app in enumerate(applications(page)):
-        if wanted and app.name not in wanted:
-            continue
-        print(f'type-in-apps: {framework}, {app.label}', flush=True)
-        problem = app.start()
+    announce = lambda app: print(f'type-in-apps: {framework}, {app.label}', flush=True)
+    for app, cells, failures, problem in app_process.check_each(applications(page), wanted,
+                                                                announce, scenarios):
         if problem:
             rows.append(f'| {framework} | {app.label} | could not run: {problem} |' + ' |' * (len(columns) - 1))
-            all_failures.append(f'{app.label}: could not run: {problem}')
-            app.stop()
-            write_results(columns, rows, all_failures)
-            continue
-        try:
-            cells, failures = scenarios(app, index)
-        except Exception as error:  # one application's trouble ends only its row
-            cells, failures = {}, [f'stopped: {error!r}']
-        finally:
-            app.stop()
-        rows.append(f'| {framework} | {app.label} | ' + ' | '.join(cells.get(c, '–') for c in columns) + ' |')
+        else:
+            rows.append(f'| {framework} | {app.label} | ' + ' | '.join(cells.get(c, '–') for c in columns) + ' |')
         all_failures += [f'{app.label}: {f}' for f in failures]
         write_results(columns, rows, all_failures)
-        time.sleep(1)
     print('\n'.join(rows))
     for failure in all_failures:
         print(f'type-in-apps: {failure}')

@@ -178,27 +178,15 @@ def applications():
 def main():
     columns = ['slow sentence', 'fast, 25 ms a key']
     rows, all_failures = [], []
-    for app in applications():
-        if wanted and app.name not in wanted:
-            continue
-        print(f'type-on-wayland: {desktop}, {framework}, {app.label}', flush=True)
-        problem = app.start()
-        cells, failures = {}, []
-        if problem:
-            failures = [f'could not run: {problem}']
-        else:
-            try:
-                cells, failures = scenarios(app)
-            except Exception as error:  # one application's trouble ends only its row
-                failures.append(f'stopped: {error!r}')
-        app.stop()
+    announce = lambda app: print(f'type-on-wayland: {desktop}, {framework}, {app.label}', flush=True)
+    for app, cells, failures, _ in app_process.check_each(applications(), wanted, announce,
+                                                          lambda app, _: scenarios(app)):
         rows.append(f'| {desktop} | {framework} | {app.label} | ' + ' | '.join(cells.get(c, '–') for c in columns) +
                     ' |')
         all_failures += [f'{app.label}: {f}' for f in failures]
         with open(os.path.join(out, 'results.md'), 'w') as f:
             f.write('| Desktop | Framework | Application | ' + ' | '.join(columns) + ' |\n')
             f.write('|---' * (len(columns) + 3) + '|\n' + '\n'.join(rows) + '\n')
-        time.sleep(1)
     print('\n'.join(rows))
     for failure in all_failures:
         print(f'type-on-wayland: {failure}')
