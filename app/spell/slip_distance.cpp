@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/spell/slip_distance.h"
 
+#include "app/base/utf8.h"
+
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -197,20 +199,8 @@ std::uint64_t slipSkeleton(std::string_view nfcWord) {
         if (kept != 0 || offset >= 128) hash = (hash ^ kept) * 1099511628211u;
     };
     char32_t last = none;
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(nfcWord[at]); };
     for (std::size_t i = 0; i < nfcWord.size();) {
-        const unsigned char b = byte(i);
-        char32_t c = 0;
-        if ((b & 0xF0) == 0xE0 && i + 3 <= nfcWord.size()) {  // every Bengali character
-            c = ((b & 0x0Fu) << 12) | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
-            i += 3;
-        } else {
-            const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-            c = n == 1 ? b : b & (0x7F >> n);
-            for (int k = 1; k < n && i + k < nfcWord.size(); ++k)
-                c = (c << 6) | (byte(i + k) & 0x3F);
-            i += n;
-        }
+        const char32_t c = nextScalar(nfcWord, i);
         if (c == 0x09AF && last == hasanta) {
             last = yaPhala;
         } else if (c == nukta && (last == 0x09A1 || last == 0x09A2 || last == 0x09AF)) {
